@@ -1,0 +1,78 @@
+#include "lib/exceptions/BaseException.h"
+
+#include <utility>
+
+namespace pelworth::lib::exceptions {
+
+BaseException::BaseException(std::string message) : message_(std::move(message)) {}
+
+BaseException::BaseException(std::string message, std::exception_ptr cause)
+    : message_(std::move(message)), cause_(std::move(cause)) {}
+
+BaseException::BaseException(std::exception_ptr cause) : cause_(std::move(cause)) {
+    if (cause_) {
+        message_ = oneLine(cause_);
+    }
+}
+
+std::string BaseException::toString() const {
+    std::string text(kind());
+    if (message_) {
+        text += ": ";
+        text += *message_;
+    }
+    return text;
+}
+
+const char* BaseException::what() const noexcept {
+    if (message_) {
+        return message_->c_str();
+    }
+    return kind().data();
+}
+
+std::string BaseException::oneLine(std::exception_ptr error) {
+    if (!error) {
+        return "null";
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const BaseException& e) {
+        return e.toString();
+    } catch (const std::exception& e) {
+        return std::string("std::exception: ") + e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+std::string BaseException::chainText(std::exception_ptr error, std::string_view lineEnd) {
+    std::string text = oneLine(error);
+    text += lineEnd;
+    // Walk the causes; a chain is finite by construction, but guard against a pathological depth.
+    std::exception_ptr cause;
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const BaseException& e) {
+        cause = e.getCause();
+    } catch (...) {
+    }
+    for (int depth = 0; cause && depth < 64; ++depth) {
+        text += "Caused by: ";
+        text += oneLine(cause);
+        text += lineEnd;
+        std::exception_ptr next;
+        try {
+            std::rethrow_exception(cause);
+        } catch (const BaseException& e) {
+            next = e.getCause();
+        } catch (...) {
+        }
+        cause = next;
+    }
+    return text;
+}
+
+} // namespace pelworth::lib::exceptions
