@@ -1,0 +1,143 @@
+#include "zandrell/game/chess/Chess.h"
+
+#include <cctype>
+
+#include "zandrell/game/chess/ChessPiece.h"
+#include "zandrell/game/chess/pieces/Bishop.h"
+#include "zandrell/game/chess/pieces/King.h"
+#include "zandrell/game/chess/pieces/Knight.h"
+#include "zandrell/game/chess/pieces/Pawn.h"
+#include "zandrell/game/chess/pieces/Queen.h"
+#include "zandrell/game/chess/pieces/Rook.h"
+
+namespace pelworth::zandrell::game::chess {
+
+using board::Board;
+using move::MoveInput;
+
+namespace {
+
+bool equalsIgnoreCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Leaf count below a position; the side to move is owner. Each pseudo-legal move is tried on a
+// copy, exactly as the legal move list does.
+uint64_t countLeaves(const Board& board, int32_t owner, int depth) {
+    MoveList moves;
+    Chess::generatePseudoMoves(board, owner, moves);
+    const int king = ChessPiece::getSingleKingField(board, owner);
+    const int32_t other = Board::invertOwner(owner);
+    uint64_t nodes = 0;
+    for (const CompactMove& m : moves) {
+        Board trial = board;
+        trial.applyMove(m.from, m.to, m.promotion);
+        if (ChessPiece::isKingAttacked(trial, m.from == king ? m.to : king, owner)) {
+            continue;
+        }
+        nodes += depth == 1 ? 1 : countLeaves(trial, other, depth - 1);
+    }
+    return nodes;
+}
+
+} // namespace
+
+void Chess::generatePseudoMoves(const Board& board, int32_t owner, MoveList& moves) {
+    moves.clear();
+    const Board::BoardArray& squares = board.getBoardArray();
+    for (int square = 21; square <= 98; ++square) {
+        const int32_t code = squares[static_cast<std::size_t>(square)];
+        if (!(code & owner)) {
+            continue;
+        }
+        if (code & Board::PIECE_KNIGHT) {
+            pieces::Knight::generate(board, square, owner, moves);
+        }
+        if (code & Board::PIECE_PAWN) {
+            pieces::Pawn::generate(board, square, owner, moves);
+        }
+        if (code & Board::PIECE_KING) {
+            pieces::King::generate(board, square, owner, moves);
+        }
+        if (code & Board::PIECE_BISHOP) {
+            pieces::Bishop::generate(board, square, owner, moves);
+        }
+        if (code & Board::PIECE_QUEEN) {
+            pieces::Queen::generate(board, square, owner, moves);
+        }
+        if (code & Board::PIECE_ROOK) {
+            pieces::Rook::generate(board, square, owner, moves);
+        }
+    }
+}
+
+void Chess::generateLegalMoves(const Board& board, int32_t owner, MoveList& moves) {
+    MoveList pseudo;
+    generatePseudoMoves(board, owner, pseudo);
+    moves.clear();
+    const int king = ChessPiece::getSingleKingField(board, owner);
+    for (const CompactMove& m : pseudo) {
+        Board trial = board;
+        trial.applyMove(m.from, m.to, m.promotion);
+        if (!ChessPiece::attacked(trial.getBoardArray(), m.from == king ? m.to : king, owner)) {
+            moves.add(m.from, m.to, m.promotion);
+        }
+    }
+}
+
+std::vector<MoveInput> Chess::generatePseudoMoveList(const Board& board, int32_t owner) {
+    MoveList moves;
+    generatePseudoMoves(board, owner, moves);
+    return ChessPiece::toMoveInputs(moves);
+}
+
+std::vector<MoveInput> Chess::getLegalMoves(const Board& board, int color) {
+    MoveList moves;
+    generateLegalMoves(board, convertColor(color), moves);
+    return ChessPiece::toMoveInputs(moves);
+}
+
+std::vector<MoveInput> Chess::getLegalMoves(const Board& board, int color, const std::string& squareName) {
+    std::vector<MoveInput> kept;
+    for (MoveInput& move : getLegalMoves(board, color)) {
+        if (equalsIgnoreCase(move.getFrom(), squareName)) {
+            kept.push_back(std::move(move));
+        }
+    }
+    return kept;
+}
+
+bool Chess::isInCheck(const Board& board, int color) {
+    return ChessPiece::isKingAttacked(board, convertColor(color));
+}
+
+bool Chess::isMate(const Board& board, int color) {
+    MoveList moves;
+    generateLegalMoves(board, convertColor(color), moves);
+    return isInCheck(board, color) && moves.empty();
+}
+
+bool Chess::isStaleMate(const Board& board, int color) {
+    MoveList moves;
+    generateLegalMoves(board, convertColor(color), moves);
+    return !isInCheck(board, color) && moves.empty();
+}
+
+bool Chess::isMaterialRemis(const Board&) { return false; }
+
+uint64_t Chess::perft(const Board& board, int color, int depth) {
+    if (depth <= 0) {
+        return 1;
+    }
+    return countLeaves(board, convertColor(color), depth);
+}
+
+} // namespace pelworth::zandrell::game::chess

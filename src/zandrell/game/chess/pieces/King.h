@@ -1,0 +1,24 @@
+#pragma once
+// King: the pseudo-legal moves of a king (own king's safety not tested), in its fixed order:
+// the king's eight steps (+1, -1, +10, -10, +11, -11, -9, +9), then long and short castling.
+
+#include <cstdint>
+#include <vector>
+
+#include "zandrell/game/chess/ChessPiece.h"
+#include "zandrell/game/chess/MoveList.h"
+#include "zandrell/game/move/MoveInput.h"
+
+namespace pelworth::zandrell::game::chess::pieces {
+
+class King : public ChessPiece {
+public:
+    King() = delete;
+
+    // The moves of a king of owner (4 or 8) standing on from; the square itself is not examined.
+    static std::vector<move::MoveInput> getMoveList(const board::Board& board, int from, int32_t owner);
+    // The same moves appended to a compact list, without allocating.
+    static void generate(const board::Board& board, int from, int32_t owner, MoveList& moves);
+};
+
+} // namespace pelworth::zandrell::game::chess::pieces
