@@ -34,7 +34,8 @@ std::string ChessTools::dumpBoard(const Board::BoardArray& squares) {
 }
 
 std::string ChessTools::dumpRow(const Board::BoardArray& squares, int first, int last) {
-    std::string text = BoardTools::getCollumnDescription(first) + " ";
+    std::string text = BoardTools::getCollumnDescription(first);
+    text.push_back(' ');
     if (last >= Board::ARRAY_SIZE) {
         throw pelworth::lib::exceptions::IndexOutOfBoundsException(
             "Index " + std::to_string(last) + " out of bounds for length " + std::to_string(Board::ARRAY_SIZE));
@@ -49,7 +50,10 @@ std::string ChessTools::getFieldValueDescription(int32_t code) {
     if (code & Board::EMPTY_FIELD) {
         return "[] ";
     }
-    return std::string((code & Board::OWNER_WHITE) ? "W" : "B") + getPieceDescription(code) + " ";
+    std::string cell(1, (code & Board::OWNER_WHITE) ? 'W' : 'B');
+    cell.append(getPieceDescription(code));
+    cell.push_back(' ');
+    return cell;
 }
 
 std::string ChessTools::getPieceDescription(int32_t code) {

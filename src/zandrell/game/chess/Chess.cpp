@@ -15,6 +15,37 @@ namespace pelworth::zandrell::game::chess {
 using board::Board;
 using move::MoveInput;
 
+// Decides which pseudo-legal moves need the full trial (apply on a copy, then the attack test on
+// the own king). A move needs none when the king is not in check, the king does not move, it is no
+// en-passant capture and its from-square shares no line with the king: leaving that square opens
+// no line to the king, and the arrival can only block or capture. The answers are the trial's.
+class KingSafety {
+public:
+    KingSafety(const Board& board, int32_t owner)
+        : owner_(owner), king_(ChessPiece::getSingleKingField(board, owner)),
+          enPassant_(board.getBoardArray()[Board::IDX_ENPASSANT_FIELD]),
+          inCheck_(ChessPiece::attacked(board.getBoardArray(), king_, owner)) {}
+
+    bool needsTrial(const CompactMove& m) const {
+        if (inCheck_ || m.from == king_ || m.to == enPassant_) {
+            return true;
+        }
+        const int files = m.from % 10 - king_ % 10;
+        const int ranks = m.from / 10 - king_ / 10;
+        return files == 0 || ranks == 0 || files == ranks || files == -ranks;
+    }
+    // The trial on a board where m has been applied.
+    bool safeAfter(const Board& trial, const CompactMove& m) const {
+        return !ChessPiece::attacked(trial.getBoardArray(), m.from == king_ ? m.to : king_, owner_);
+    }
+
+private:
+    int32_t owner_;
+    int king_;
+    int enPassant_;
+    bool inCheck_;
+};
+
 namespace {
 
 bool equalsIgnoreCase(const std::string& a, const std::string& b) {
@@ -29,18 +60,22 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// Leaf count below a position; the side to move is owner. Each pseudo-legal move is tried on a
-// copy, exactly as the legal move list does.
+// Leaf count below a position; the side to move is owner.
 uint64_t countLeaves(const Board& board, int32_t owner, int depth) {
     MoveList moves;
     Chess::generatePseudoMoves(board, owner, moves);
-    const int king = ChessPiece::getSingleKingField(board, owner);
+    const KingSafety safety(board, owner);
     const int32_t other = Board::invertOwner(owner);
     uint64_t nodes = 0;
     for (const CompactMove& m : moves) {
+        const bool trialNeeded = safety.needsTrial(m);
+        if (depth == 1 && !trialNeeded) {
+            ++nodes;
+            continue;
+        }
         Board trial = board;
         trial.applyMove(m.from, m.to, m.promotion);
-        if (ChessPiece::isKingAttacked(trial, m.from == king ? m.to : king, owner)) {
+        if (trialNeeded && !safety.safeAfter(trial, m)) {
             continue;
         }
         nodes += depth == 1 ? 1 : countLeaves(trial, other, depth - 1);
@@ -83,13 +118,16 @@ void Chess::generateLegalMoves(const Board& board, int32_t owner, MoveList& move
     MoveList pseudo;
     generatePseudoMoves(board, owner, pseudo);
     moves.clear();
-    const int king = ChessPiece::getSingleKingField(board, owner);
+    const KingSafety safety(board, owner);
     for (const CompactMove& m : pseudo) {
-        Board trial = board;
-        trial.applyMove(m.from, m.to, m.promotion);
-        if (!ChessPiece::attacked(trial.getBoardArray(), m.from == king ? m.to : king, owner)) {
-            moves.add(m.from, m.to, m.promotion);
+        if (safety.needsTrial(m)) {
+            Board trial = board;
+            trial.applyMove(m.from, m.to, m.promotion);
+            if (!safety.safeAfter(trial, m)) {
+                continue;
+            }
         }
+        moves.add(m.from, m.to, m.promotion);
     }
 }
 

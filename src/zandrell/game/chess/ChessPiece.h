@@ -31,6 +31,7 @@ public:
 
 protected:
     friend class Chess;
+    friend class KingSafety;
     using Array = board::Board::BoardArray;
 
     // The unchecked cores of the operations above, for playing squares and the ray directions.

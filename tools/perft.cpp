@@ -1,0 +1,113 @@
+// perft: counts the leaf positions of the rules side's legal move tree below a FEN position.
+//   perft FEN DEPTH             the node count on the first line, then the time and nodes per second
+//   perft --divide FEN DEPTH    the count below each root move, in move-list order, then the total
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/exceptions/BaseException.h"
+#include "zandrell/game/board/Board.h"
+#include "zandrell/game/chess/Chess.h"
+
+namespace {
+
+using pelworth::zandrell::game::board::Board;
+using pelworth::zandrell::game::chess::Chess;
+
+int usage(const std::string& problem) {
+    std::cerr << "perft: " << problem << "\n"
+              << "usage: perft [--divide] FEN DEPTH\n"
+              << "  FEN    a position in FEN (placement, side to move, castling, en passant; the move\n"
+              << "         counters may be left out), quoted as one argument\n"
+              << "  DEPTH  a number of half-moves from 0 to 20\n";
+    return 2;
+}
+
+struct Position {
+    Board board;
+    int color = -1;
+};
+
+Position readFen(const std::string& fen) {
+    std::istringstream in(fen);
+    std::string placement, side, castling = "-", enPassant = "-";
+    in >> placement >> side;
+    in >> castling >> enPassant;
+    if (placement.empty() || side.empty()) {
+        throw std::invalid_argument("FEN needs at least the placement and the side to move: " + fen);
+    }
+    if (side != "w" && side != "b") {
+        throw std::invalid_argument("FEN side to move must be w or b: " + side);
+    }
+    Position position{Board(placement), side == "w" ? -1 : 1};
+    position.board.setFenCastlings(castling);
+    position.board.setFenEpField(enPassant, position.color);
+    return position;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool divide = false;
+    if (!args.empty() && args[0] == "--divide") {
+        divide = true;
+        args.erase(args.begin());
+    }
+    if (args.size() != 2) {
+        return usage("expected a FEN and a depth");
+    }
+    int depth = 0;
+    try {
+        std::size_t used = 0;
+        depth = std::stoi(args[1], &used);
+        if (used != args[1].size() || depth < 0 || depth > 20) {
+            return usage("bad depth: " + args[1]);
+        }
+    } catch (const std::exception&) {
+        return usage("bad depth: " + args[1]);
+    }
+    try {
+        const Position position = readFen(args[0]);
+        const auto start = std::chrono::steady_clock::now();
+        uint64_t nodes = 0;
+        if (divide && depth > 0) {
+            for (const auto& move : Chess::getLegalMoves(position.board, position.color)) {
+                Board next = position.board;
+                next.applyMove(move);
+                const uint64_t below = Chess::perft(next, -position.color, depth - 1);
+                std::string name = move.getFrom() + move.getTo();
+                if (move.isPromotion()) {
+                    switch (move.getPromotion()) {
+                    case Board::PIECE_QUEEN: name += 'q'; break;
+                    case Board::PIECE_ROOK: name += 'r'; break;
+                    case Board::PIECE_BISHOP: name += 'b'; break;
+                    default: name += 'n'; break;
+                    }
+                }
+                std::cout << name << ": " << below << "\n";
+                nodes += below;
+            }
+            std::cout << "\n";
+        } else {
+            nodes = Chess::perft(position.board, position.color, depth);
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::cout << nodes << "\n";
+        std::cout << "time " << static_cast<int64_t>(seconds * 1000) << " ms, "
+                  << static_cast<uint64_t>(seconds > 0 ? nodes / seconds : 0) << " nodes per second\n";
+        return 0;
+    } catch (const pelworth::lib::exceptions::BaseException& e) {
+        std::cerr << "perft: " << e.toString() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "perft: " << e.what() << "\n";
+        return 1;
+    }
+}
