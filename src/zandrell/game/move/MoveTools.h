@@ -47,8 +47,8 @@ public:
     // as a copy. Throws GameIllegalMoveException "No unique move found. <count>" when none or
     // several match and "Castling move not found" when a castling text has no castling move;
     // MoveException for a text that is not SAN at all: empty or too short to hold a target square,
-    // longer than MAX_SAN_LENGTH, holding a blank, a control or a non-ASCII character, an "x" with
-    // nothing before or after it, or a piece or promotion letter outside K Q R B N P
+    // longer than MAX_SAN_LENGTH, holding a blank, a control or a non-ASCII character, a capture
+    // mark with nothing before it ("xd5"), or a piece or promotion letter outside K Q R B N P
     // ("Unknown piece description"). moves is not changed.
     static Move alterCheckSanMove(const std::string& san, const std::vector<Move>& moves);
 
