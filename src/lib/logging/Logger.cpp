@@ -80,7 +80,7 @@ void Logger::resetAll() {
         registry.updateEffectiveLevels();
     }
     for (auto& handler : released) {
-        handler->flush();
+        handler->close();
     }
 }
 

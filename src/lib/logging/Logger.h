@@ -32,7 +32,8 @@ public:
     // The root of the hierarchy (the empty name).
     static Logger& getRootLogger();
     // Back to the start: every logger loses its level and handlers, the root gets level INFO and
-    // no handlers. Handlers removed this way are flushed and released.
+    // no handlers. Handlers removed this way are closed (a file handler closes its file) and
+    // released.
     static void resetAll();
 
     const std::string& getName() const noexcept { return name_; }
