@@ -1,0 +1,504 @@
+#pragma once
+// ZandrellSearchBoard: the engine board in the form the search runs on. It holds the same 125
+// entries as ZandrellBoard (squares, en-passant square, king squares, material sums) and, beside
+// them, the two piece-square sums of the evaluation and one occupancy bit set per side, all kept
+// up to date by make and restored by unmake. Moves are 4-byte records generated into buffers the
+// caller owns, in exactly the order of ZandrellBoard::generateMoveList; nothing here allocates,
+// locks or throws, so one object per thread can be searched at full speed.
+//
+// Owners are 4 (White) and 8 (Black). A board is loaded from a well-formed array (as a rules-side
+// board gives it); load() repairs what the search relies on (off-board codes, an en-passant square
+// that no double step can have left).
+
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+
+#include "zandrell/engines/zandrell/ai/ZandrellAiTools.h"
+#include "zandrell/engines/zandrell/board/ZandrellBoard.h"
+#include "zandrell/engines/zandrell/board/ZandrellMove.h"
+
+namespace pelworth::zandrell::engines::zandrell::board {
+
+namespace detail {
+
+constexpr std::array<int8_t, 120> makeBitOf() {
+    std::array<int8_t, 120> bits{};
+    for (int sq = 0; sq < 120; ++sq) {
+        const int file = sq % 10;
+        const int rank = sq / 10 - 2;
+        bits[static_cast<std::size_t>(sq)] =
+            (file >= 1 && file <= 8 && rank >= 0 && rank <= 7) ? static_cast<int8_t>(rank * 8 + file - 1) : -1;
+    }
+    return bits;
+}
+constexpr std::array<int8_t, 64> makeSquareOf() {
+    std::array<int8_t, 64> squares{};
+    for (int bit = 0; bit < 64; ++bit) {
+        squares[static_cast<std::size_t>(bit)] = static_cast<int8_t>(10 * (bit / 8 + 2) + bit % 8 + 1);
+    }
+    return squares;
+}
+// The direction (one of the 8 line steps) from a square to another that lies on a line with it
+// at most 7 steps away, indexed by their difference + 119; 0 when they are not on such a line.
+constexpr std::array<int8_t, 239> makeLineOf() {
+    std::array<int8_t, 239> lines{};
+    for (int step : {1, -1, 10, -10, 11, -11, 9, -9}) {
+        for (int k = 1; k <= 7; ++k) {
+            lines[static_cast<std::size_t>(step * k + 119)] = static_cast<int8_t>(step);
+        }
+    }
+    return lines;
+}
+constexpr std::array<int32_t, 64> makeValueOf() {
+    std::array<int32_t, 64> values{};
+    values[32 >> 4] = 900;
+    values[256 >> 4] = 500;
+    values[64 >> 4] = 300;
+    values[128 >> 4] = 300;
+    values[512 >> 4] = 100;
+    return values;
+}
+
+} // namespace detail
+
+// One move of the search: squares, kind and promotion piece.
+struct SearchMove {
+    static constexpr uint8_t CAPTURE = 1;     // the target holds an enemy piece, or en passant
+    static constexpr uint8_t EN_PASSANT = 2;
+    static constexpr uint8_t DOUBLE_STEP = 4;
+    static constexpr uint8_t CASTLE_SHORT = 8;
+    static constexpr uint8_t CASTLE_LONG = 16;
+
+    uint8_t from;
+    uint8_t to;
+    uint8_t flags;
+    uint8_t promotion; // the promotion piece code divided by 16, 0 for none
+
+    bool isCapture() const noexcept { return (flags & CAPTURE) != 0; }
+    bool isCastling() const noexcept { return (flags & (CASTLE_SHORT | CASTLE_LONG)) != 0; }
+    int promotionPiece() const noexcept { return promotion << 4; }
+    bool operator==(const SearchMove&) const = default;
+};
+
+// What unmake needs to restore one move.
+struct SearchUndo {
+    int32_t fromCode;
+    int32_t toCode;
+    int32_t extraCode;   // en-passant victim or castling rook
+    int32_t extraToCode; // castling rook's target square
+    int32_t tail[8];     // entries 120-127: en passant, kings, material, piece-square sums
+    uint64_t occupancy[2];
+};
+
+class ZandrellSearchBoard {
+public:
+    // Room for every pseudo-legal move of any position: each target square is reached from at
+    // most 16 origins (the nearest piece in each of 8 directions and 8 knight jumps), each with one
+    // move, except promotions (up to 3 pawns times 4 pieces per target on the last rank), plus two
+    // castlings and two en-passant captures: 56 * 16 + 8 * (12 + 13) + 4 = 1100.
+    static constexpr int MAX_MOVES = 1104;
+
+    static constexpr int IDX_WHITE_PST = 125;
+    static constexpr int IDX_BLACK_PST = 126;
+
+    static constexpr int32_t EMPTY = 1026;
+    static constexpr int32_t OFF = 1;
+    static constexpr int32_t W = 4;
+    static constexpr int32_t B = 8;
+    static constexpr int32_t KING = 16;
+    static constexpr int32_t QUEEN = 32;
+    static constexpr int32_t BISHOP = 64;
+    static constexpr int32_t KNIGHT = 128;
+    static constexpr int32_t ROOK = 256;
+    static constexpr int32_t PAWN = 512;
+    static constexpr int32_t EMPTY_BIT = 1024;
+    static constexpr int32_t MOVED = 2048;
+
+    ZandrellSearchBoard() = default;
+    // A board loaded from the 125 entries of an engine board (see load).
+    explicit ZandrellSearchBoard(const ZandrellBoard::Array& board) { load(board); }
+    // A board loaded from board for a search of sideToMove (see load).
+    ZandrellSearchBoard(const ZandrellBoard::Array& board, int sideToMove) { load(board, sideToMove); }
+
+    // Takes the squares and the en-passant square from board, then sets king squares, material,
+    // piece-square sums and occupancy from the squares (121-124 of board are not read). Every
+    // off-board entry becomes 1; an en-passant square is kept only when sideToMove could capture
+    // on it (empty square on the right rank, the other side's pawn just beyond it).
+    void load(const ZandrellBoard::Array& board, int sideToMove);
+    // The same without knowing the side to move: an en-passant square is kept when it fits either.
+    void load(const ZandrellBoard::Array& board);
+    // The 125 entries in ZandrellBoard form.
+    ZandrellBoard::Array toArray() const noexcept;
+
+    // Entry i of the board (0-127: squares, 120-124 as in ZandrellBoard, 125-126 the sums).
+    int32_t operator[](int i) const noexcept { return b_[i]; }
+    int kingSquare(int colour) const noexcept { return b_[ZandrellBoard::IDX_WHITE_KING + (colour >> 3)]; }
+    uint64_t occupancy(int colour) const noexcept { return occ_[colour >> 3]; }
+
+    // Writes the pseudo-legal moves of colour (only the captures, en passant included, when
+    // CapturesOnly) into out, which has room for MAX_MOVES; returns their number. The order is
+    // that of ZandrellBoard::generateMoveList (for captures: the same order with the rest left out).
+    template <bool CapturesOnly>
+    int generate(int colour, SearchMove* out) const noexcept;
+
+    // Plays move for colour; u receives what unmake needs.
+    void make(SearchMove move, int colour, SearchUndo& u) noexcept;
+    // Takes back the move last made with u.
+    void unmake(SearchMove move, const SearchUndo& u) noexcept;
+
+    // True when a piece of the other side of colour attacks square (the rules of
+    // ZandrellPiece::isKingAttacked). A square off the board is never attacked.
+    bool attacked(int square, int colour) const noexcept;
+    // True when the king of colour is attacked.
+    bool inCheck(int colour) const noexcept { return attacked(kingSquare(colour), colour); }
+    // Right after make(move) for colour: true when that left colour's king attacked. wasInCheck
+    // is inCheck(colour) before the move; when it is false only the line through the from-square
+    // can have opened (unless the king moved or a pawn was taken en passant).
+    bool leftInCheck(SearchMove move, int colour, bool wasInCheck) const noexcept;
+
+    // The static score for colour: material and piece-square sums, own minus other side's.
+    int evaluate(int colour) const noexcept {
+        const int ci = colour >> 3;
+        return b_[ZandrellBoard::IDX_WHITE_MATERIAL + ci] - b_[ZandrellBoard::IDX_BLACK_MATERIAL - ci] +
+               b_[IDX_WHITE_PST + ci] - b_[IDX_BLACK_PST - ci];
+    }
+
+    // Leaf count of the legal move tree of colour to depth (depth >= 1).
+    uint64_t perft(int depth, int colour) noexcept;
+
+    // The search move for a generated engine move, and the engine move for a search move (from
+    // this board's position, before it is made).
+    static SearchMove fromZandrellMove(const ZandrellMove& move, bool capture) noexcept;
+    ZandrellMove toZandrellMove(SearchMove move) const;
+
+    // True when the kept sums, kings, material and occupancy match a fresh count of the squares.
+    bool isConsistent() const noexcept;
+
+    // The piece-square value of a piece code (owner bits allowed) of colour on square.
+    static int pieceSquare(int colour, int32_t code, int square) noexcept {
+        using ai::ZandrellAiTools;
+        if ((code & PAWN) != 0) {
+            return colour == W ? ZandrellAiTools::PAWN_WHITE_VALUES[static_cast<std::size_t>(square)]
+                               : ZandrellAiTools::PAWN_BLACK_VALUES[static_cast<std::size_t>(square)];
+        }
+        return ZandrellAiTools::COMMON_BOARD_VALUES[static_cast<std::size_t>(square)];
+    }
+
+public:
+    static constexpr std::array<int8_t, 120> BIT_OF = detail::makeBitOf();
+    static constexpr std::array<int8_t, 64> SQUARE_OF = detail::makeSquareOf();
+    static constexpr std::array<int8_t, 239> LINE_OF = detail::makeLineOf();
+    static constexpr std::array<int32_t, 64> VALUE_OF = detail::makeValueOf();
+
+    static bool isPlaying(int square) noexcept {
+        return static_cast<unsigned>(square) < 120u && BIT_OF[static_cast<std::size_t>(square)] >= 0;
+    }
+    static uint64_t bitOf(int square) noexcept { return uint64_t{1} << BIT_OF[static_cast<std::size_t>(square)]; }
+    static int valueOf(int32_t code) noexcept { return VALUE_OF[static_cast<std::size_t>((code >> 4) & 63)]; }
+
+private:
+    void recount() noexcept;
+
+    // 0-119 squares, 120 en passant, 121-122 kings, 123-124 material, 125-126 piece-square sums,
+    // 127 unused; the tail 120-127 is saved and restored as a whole.
+    alignas(64) int32_t b_[128] = {};
+    uint64_t occ_[2] = {0, 0};
+};
+
+// ---- inline definitions: the hot path of the search ----
+
+namespace detail {
+inline constexpr int KNIGHT_JUMPS[8] = {19, 21, 12, -8, -19, -21, -12, 8};
+inline constexpr int KING_STEPS[8] = {1, -1, 10, -10, 11, -11, -9, 9};
+inline constexpr int BISHOP_DIRS[4] = {9, -9, 11, -11};
+inline constexpr int ROOK_DIRS[4] = {1, -1, 10, -10};
+inline constexpr int QUEEN_DIRS[8] = {9, -9, 11, -11, 1, -1, 10, -10};
+inline constexpr uint8_t PROMOTIONS[4] = {128 >> 4, 32 >> 4, 256 >> 4, 64 >> 4};
+
+inline SearchMove move(int from, int to, uint8_t flags, uint8_t promotion = 0) noexcept {
+    return SearchMove{static_cast<uint8_t>(from), static_cast<uint8_t>(to), flags, promotion};
+}
+} // namespace detail
+
+inline bool ZandrellSearchBoard::attacked(int square, int colour) const noexcept {
+    if (!isPlaying(square)) {
+        return false;
+    }
+    const int32_t enemy = colour ^ (W | B);
+    const int32_t* b = b_;
+    const int32_t knight = enemy | KNIGHT;
+    for (int jump : detail::KNIGHT_JUMPS) {
+        if ((b[square + jump] & knight) == knight) {
+            return true;
+        }
+    }
+    const int32_t pawn = enemy | PAWN;
+    if (colour == B) {
+        if ((b[square - 11] & pawn) == pawn || (b[square - 9] & pawn) == pawn) {
+            return true;
+        }
+    } else if ((b[square + 11] & pawn) == pawn || (b[square + 9] & pawn) == pawn) {
+        return true;
+    }
+    for (int d : {11, -11, 9, -9}) {
+        int t = square + d;
+        int32_t c = b[t];
+        if ((c & enemy) != 0 && (c & (BISHOP | QUEEN | KING)) != 0) {
+            return true;
+        }
+        while ((c & EMPTY_BIT) != 0) {
+            t += d;
+            c = b[t];
+        }
+        if ((c & enemy) != 0 && (c & (BISHOP | QUEEN)) != 0) {
+            return true;
+        }
+    }
+    for (int d : {1, -1, 10, -10}) {
+        int t = square + d;
+        int32_t c = b[t];
+        if ((c & enemy) != 0 && (c & (ROOK | QUEEN | KING)) != 0) {
+            return true;
+        }
+        while ((c & EMPTY_BIT) != 0) {
+            t += d;
+            c = b[t];
+        }
+        if ((c & enemy) != 0 && (c & (ROOK | QUEEN)) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool ZandrellSearchBoard::leftInCheck(SearchMove move, int colour, bool wasInCheck) const noexcept {
+    const int king = kingSquare(colour);
+    if (wasInCheck || king == move.to || (move.flags & (SearchMove::EN_PASSANT | SearchMove::CASTLE_SHORT |
+                                                       SearchMove::CASTLE_LONG)) != 0) {
+        return attacked(king, colour);
+    }
+    if (!isPlaying(king)) {
+        return false;
+    }
+    const int d = LINE_OF[static_cast<std::size_t>(move.from - king + 119)];
+    if (d == 0) {
+        return false;
+    }
+    int t = king + d;
+    while ((b_[t] & EMPTY_BIT) != 0) {
+        t += d;
+    }
+    const int32_t c = b_[t];
+    if ((c & (colour ^ (W | B))) == 0) {
+        return false;
+    }
+    const bool diagonal = d == 9 || d == -9 || d == 11 || d == -11;
+    return (c & (diagonal ? (BISHOP | QUEEN) : (ROOK | QUEEN))) != 0;
+}
+
+template <bool CapturesOnly>
+int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
+    using detail::move;
+    const int32_t enemy = colour ^ (W | B);
+    const int32_t* b = b_;
+    SearchMove* p = out;
+    uint64_t pieces = occ_[colour >> 3];
+    while (pieces != 0) {
+        const int sq = SQUARE_OF[static_cast<std::size_t>(std::countr_zero(pieces))];
+        pieces &= pieces - 1;
+        const int32_t code = b[sq];
+        switch ((code >> 4) & 63) {
+        case KNIGHT >> 4:
+            for (int jump : detail::KNIGHT_JUMPS) {
+                const int t = sq + jump;
+                const int32_t c = b[t];
+                if ((c & enemy) != 0) {
+                    *p++ = move(sq, t, SearchMove::CAPTURE);
+                } else if (!CapturesOnly && (c & EMPTY_BIT) != 0) {
+                    *p++ = move(sq, t, 0);
+                }
+            }
+            break;
+        case PAWN >> 4: {
+            const int d = colour == B ? -1 : 1;
+            const int push = sq + 10 * d;
+            if (!CapturesOnly) {
+                if ((b[push] & EMPTY_BIT) != 0) {
+                    if (push > 90 || push < 29) {
+                        for (uint8_t promotion : detail::PROMOTIONS) {
+                            *p++ = move(sq, push, 0, promotion);
+                        }
+                    } else {
+                        *p++ = move(sq, push, 0);
+                    }
+                    if ((code & MOVED) == 0 && (b[sq + 20 * d] & EMPTY_BIT) != 0) {
+                        *p++ = move(sq, sq + 20 * d, SearchMove::DOUBLE_STEP);
+                    }
+                }
+            }
+            const int ep = b[ZandrellBoard::IDX_ENPASSANT_FIELD];
+            for (int t : {sq + 11 * d, sq + 9 * d}) {
+                if ((b[t] & enemy) != 0) {
+                    if (t > 90 || t < 29) {
+                        for (uint8_t promotion : detail::PROMOTIONS) {
+                            *p++ = move(sq, t, SearchMove::CAPTURE, promotion);
+                        }
+                    } else {
+                        *p++ = move(sq, t, SearchMove::CAPTURE);
+                    }
+                }
+                if (ep == t) {
+                    *p++ = move(sq, t, SearchMove::CAPTURE | SearchMove::EN_PASSANT);
+                }
+            }
+            break;
+        }
+        case KING >> 4: {
+            for (int step : detail::KING_STEPS) {
+                const int t = sq + step;
+                const int32_t c = b[t];
+                if ((c & enemy) != 0) {
+                    *p++ = move(sq, t, SearchMove::CAPTURE);
+                } else if (!CapturesOnly && (c & EMPTY_BIT) != 0) {
+                    *p++ = move(sq, t, 0);
+                }
+            }
+            if (!CapturesOnly) {
+                const int home = colour == B ? 95 : 25;
+                if (sq == home && (code & MOVED) == 0) {
+                    const int32_t longRook = b[home - 4];
+                    if ((longRook & ROOK) != 0 && (longRook & MOVED) == 0 && (b[home - 3] & EMPTY_BIT) != 0 &&
+                        (b[home - 2] & EMPTY_BIT) != 0 && (b[home - 1] & EMPTY_BIT) != 0 &&
+                        !attacked(home, colour) && !attacked(home - 1, colour) && !attacked(home - 2, colour)) {
+                        *p++ = move(sq, home - 2, SearchMove::CASTLE_LONG);
+                    }
+                    const int32_t shortRook = b[home + 3];
+                    if ((shortRook & ROOK) != 0 && (shortRook & MOVED) == 0 && (b[home + 2] & EMPTY_BIT) != 0 &&
+                        (b[home + 1] & EMPTY_BIT) != 0 && !attacked(home, colour) && !attacked(home + 1, colour) &&
+                        !attacked(home + 2, colour)) {
+                        *p++ = move(sq, home + 2, SearchMove::CASTLE_SHORT);
+                    }
+                }
+            }
+            break;
+        }
+        case BISHOP >> 4:
+        case QUEEN >> 4:
+        case ROOK >> 4: {
+            const int* dirs = detail::QUEEN_DIRS;
+            int n = 8;
+            if ((code & BISHOP) != 0) {
+                dirs = detail::BISHOP_DIRS;
+                n = 4;
+            } else if ((code & ROOK) != 0) {
+                dirs = detail::ROOK_DIRS;
+                n = 4;
+            }
+            for (int i = 0; i < n; ++i) {
+                const int d = dirs[i];
+                int t = sq + d;
+                while ((b[t] & EMPTY_BIT) != 0) {
+                    if (!CapturesOnly) {
+                        *p++ = move(sq, t, 0);
+                    }
+                    t += d;
+                }
+                if ((b[t] & enemy) != 0) {
+                    *p++ = move(sq, t, SearchMove::CAPTURE);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    assert(p - out <= MAX_MOVES);
+    return static_cast<int>(p - out);
+}
+
+inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) noexcept {
+    int32_t* b = b_;
+    const int from = m.from;
+    const int to = m.to;
+    const int ci = colour >> 3;
+    const int oi = ci ^ 1;
+    std::memcpy(u.tail, b + 120, sizeof(u.tail));
+    u.occupancy[0] = occ_[0];
+    u.occupancy[1] = occ_[1];
+    const int32_t fromCode = b[from];
+    const int32_t toCode = b[to];
+    u.fromCode = fromCode;
+    u.toCode = toCode;
+    if ((m.flags & (SearchMove::CASTLE_SHORT | SearchMove::CASTLE_LONG)) != 0) {
+        const bool isShort = (m.flags & SearchMove::CASTLE_SHORT) != 0;
+        const int rook = isShort ? from + 3 : from - 4;
+        const int rookTo = isShort ? rook - 2 : rook + 3;
+        u.extraCode = b[rook];
+        u.extraToCode = b[rookTo];
+        b[ZandrellBoard::IDX_WHITE_KING + ci] = to;
+        b[to] = colour + 2066;
+        b[from] = EMPTY;
+        b[rookTo] = b[rook];
+        b[rook] = EMPTY;
+        b[ZandrellBoard::IDX_ENPASSANT_FIELD] = -1;
+        const auto& common = ai::ZandrellAiTools::COMMON_BOARD_VALUES;
+        b[IDX_WHITE_PST + ci] += common[static_cast<std::size_t>(to)] - common[static_cast<std::size_t>(from)] +
+                                 common[static_cast<std::size_t>(rookTo)] - common[static_cast<std::size_t>(rook)];
+        occ_[ci] ^= bitOf(from) | bitOf(to) | bitOf(rook) | bitOf(rookTo);
+        return;
+    }
+    const int enemy = colour ^ (W | B);
+    if ((toCode & enemy) != 0) {
+        b[ZandrellBoard::IDX_WHITE_MATERIAL + oi] -= valueOf(toCode);
+        b[IDX_WHITE_PST + oi] -= pieceSquare(enemy, toCode, to);
+        occ_[oi] ^= bitOf(to);
+    }
+    const int32_t startPiece = fromCode & (KING | QUEEN | BISHOP | KNIGHT | ROOK | PAWN);
+    int32_t endPiece = startPiece;
+    if (m.promotion != 0) {
+        endPiece = m.promotionPiece();
+        b[ZandrellBoard::IDX_WHITE_MATERIAL + ci] += valueOf(endPiece) - 100;
+    }
+    if (startPiece == KING) {
+        b[ZandrellBoard::IDX_WHITE_KING + ci] = to;
+    }
+    b[from] = EMPTY;
+    b[to] = colour + endPiece + 2050;
+    b[IDX_WHITE_PST + ci] += pieceSquare(colour, endPiece, to) - pieceSquare(colour, startPiece, from);
+    occ_[ci] ^= bitOf(from) | bitOf(to);
+    if ((m.flags & SearchMove::EN_PASSANT) != 0) {
+        const int victim = colour == W ? to - 10 : to + 10;
+        u.extraCode = b[victim];
+        b[victim] = EMPTY;
+        b[ZandrellBoard::IDX_WHITE_MATERIAL + oi] -= 100;
+        b[IDX_WHITE_PST + oi] -= pieceSquare(enemy, PAWN, victim);
+        occ_[oi] &= ~bitOf(victim);
+    }
+    b[ZandrellBoard::IDX_ENPASSANT_FIELD] = (m.flags & SearchMove::DOUBLE_STEP) != 0 ? (from + to) / 2 : -1;
+}
+
+inline void ZandrellSearchBoard::unmake(SearchMove m, const SearchUndo& u) noexcept {
+    int32_t* b = b_;
+    b[m.from] = u.fromCode;
+    b[m.to] = u.toCode;
+    if ((m.flags & SearchMove::EN_PASSANT) != 0) {
+        // the tail still holds the mover's king square; the victim stood behind the target
+        const int victim = (u.fromCode & W) != 0 ? m.to - 10 : m.to + 10;
+        b[victim] = u.extraCode;
+    } else if ((m.flags & SearchMove::CASTLE_SHORT) != 0) {
+        b[m.from + 3] = u.extraCode;
+        b[m.from + 1] = u.extraToCode;
+    } else if ((m.flags & SearchMove::CASTLE_LONG) != 0) {
+        b[m.from - 4] = u.extraCode;
+        b[m.from - 1] = u.extraToCode;
+    }
+    std::memcpy(b + 120, u.tail, sizeof(u.tail));
+    occ_[0] = u.occupancy[0];
+    occ_[1] = u.occupancy[1];
+}
+
+} // namespace pelworth::zandrell::engines::zandrell::board

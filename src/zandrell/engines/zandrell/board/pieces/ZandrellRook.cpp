@@ -1,0 +1,16 @@
+#include "zandrell/engines/zandrell/board/pieces/ZandrellRook.h"
+
+#include <cassert>
+
+#include "zandrell/engines/zandrell/board/pieces/ZandrellPiece.h"
+
+namespace pelworth::zandrell::engines::zandrell::board::pieces {
+
+int ZandrellRook::getMoveList(const ZandrellBoard::Array& board, int square, int colour, int count,
+                          std::vector<ZandrellMove>& moves) {
+    assert(static_cast<int>(moves.size()) == count);
+    (void)count;
+    return ZandrellPiece::appendSliderMoves(board, square, colour, myPieceCode, DIRECTIONS, moves);
+}
+
+} // namespace pelworth::zandrell::engines::zandrell::board::pieces
