@@ -1,0 +1,96 @@
+#include "lib/util/PelIniFileReader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+#include "lib/exceptions/IOException.h"
+#include "lib/exceptions/PelException.h"
+
+namespace pelworth::lib::util {
+
+namespace {
+
+using exceptions::IOException;
+using exceptions::PelException;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The file's bytes; the text is kept in the platform's default encoding, as read.
+std::string readWholeFile(const std::string& fileName) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    if (!file) {
+        const int error = errno;
+        throw PelException("FileNotFoundException", std::make_exception_ptr(IOException(
+                                                        fileName + " (" + std::strerror(error) + ")")));
+    }
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
+        throw PelException("FileNotFoundException",
+                           std::make_exception_ptr(IOException(fileName + " (Is a directory)")));
+    }
+    std::string bytes;
+    char chunk[8192];
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        bytes.append(chunk, got);
+        if (got < sizeof chunk) {
+            break;
+        }
+    }
+    if (std::ferror(file.get())) {
+        const int error = errno;
+        throw PelException("IOException", std::make_exception_ptr(
+                                              IOException(fileName + " (" + std::strerror(error) + ")")));
+    }
+    return bytes;
+}
+
+bool startsWith(const std::string& text, char c) {
+    return !text.empty() && text.front() == c;
+}
+bool endsWith(const std::string& text, char c) {
+    return !text.empty() && text.back() == c;
+}
+
+} // namespace
+
+PelIniFileReader::PelIniFileReader(const std::string& fileName) {
+    const std::string text = readWholeFile(fileName);
+    std::string section;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string line = text.substr(pos, end - pos);
+        pos = end;
+        if (pos < text.size()) {
+            pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+        }
+
+        if (line.size() >= 2 && startsWith(line, '[') && endsWith(line, ']')) {
+            section = line.substr(1, line.size() - 2);
+        } else if (startsWith(line, ';')) {
+            continue;
+        } else if (const std::size_t eq = line.find('='); eq != std::string::npos) {
+            iniElements_.push_back({section, line.substr(0, eq), line.substr(eq + 1)});
+        }
+    }
+}
+
+const std::string& PelIniFileReader::getValue(const std::string& section, const std::string& key) const {
+    for (const IniElement& element : iniElements_) {
+        if (element.section == section && element.key == key) {
+            return element.value;
+        }
+    }
+    throw exceptions::PelException("Section or key not found");
+}
+
+} // namespace pelworth::lib::util
