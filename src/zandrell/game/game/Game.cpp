@@ -202,13 +202,14 @@ std::string Game::getFEN() const {
         clock += historyHitMoveOffset_;
     }
     const int fullMove = getMoveCount() / 2 + 1;
-    return board.getFENPosition() + (colorToMove_ == COLOR_WHITE ? " w " : " b ") + board.getFENCastling() + " " +
-           board.getFENEnPassant() + " " + std::to_string(clock) + " " + std::to_string(fullMove);
+    return board.getFENPosition() + (colorToMove_ == COLOR_WHITE ? " w " : " b ") + board.getFENCastling() +
+           " " + board.getFENEnPassant() + " " + std::to_string(clock) + " " + std::to_string(fullMove);
 }
 
 std::vector<Move> Game::getCurrentLegalMoves() const {
     const Board& board = getCurrentBoard();
-    std::vector<Move> moves = MoveTools::alterMoves(Chess::getLegalMoves(board, colorToMove_), board, colorToMove_);
+    std::vector<Move> moves =
+        MoveTools::alterMoves(Chess::getLegalMoves(board, colorToMove_), board, colorToMove_);
     log.fine([&] { return "Legal moves found for current position: " + MoveTools::getMovesDump(moves); });
     return moves;
 }
@@ -225,7 +226,8 @@ void Game::enterNextMove(const std::string& san) {
 void Game::enterNextMove(const MoveInput& move) {
     const std::vector<Move> legal = getCurrentLegalMoves();
     for (const Move& candidate : legal) {
-        if (equalsIgnoreCase(candidate.getFrom(), move.getFrom()) && equalsIgnoreCase(candidate.getTo(), move.getTo()) &&
+        if (equalsIgnoreCase(candidate.getFrom(), move.getFrom()) &&
+            equalsIgnoreCase(candidate.getTo(), move.getTo()) &&
             candidate.getPromotion() == move.getPromotion()) {
             saveMove(candidate);
             return;

@@ -68,13 +68,20 @@ std::string checkMark(const Move& move) {
 // The piece code of a piece or promotion letter in either case.
 int32_t pieceByLetter(char letter) {
     switch (lower(letter)) {
-    case 'k': return Board::PIECE_KING;
-    case 'q': return Board::PIECE_QUEEN;
-    case 'n': return Board::PIECE_KNIGHT;
-    case 'b': return Board::PIECE_BISHOP;
-    case 'r': return Board::PIECE_ROOK;
-    case 'p': return Board::PIECE_PAWN;
-    default: throw MoveException("Unknown piece description");
+    case 'k':
+        return Board::PIECE_KING;
+    case 'q':
+        return Board::PIECE_QUEEN;
+    case 'n':
+        return Board::PIECE_KNIGHT;
+    case 'b':
+        return Board::PIECE_BISHOP;
+    case 'r':
+        return Board::PIECE_ROOK;
+    case 'p':
+        return Board::PIECE_PAWN;
+    default:
+        throw MoveException("Unknown piece description");
     }
 }
 
@@ -95,12 +102,17 @@ bool fitsHint(const std::string& from, const std::string& hint) {
     return false;
 }
 
+// The lower-case name of a playing square index ("e2").
+std::string squareName(int square) {
+    return {static_cast<char>('a' + square % 10 - 1), static_cast<char>('0' + square / 10 - 1)};
+}
+
 // The SAN text of a move that is not a castling, against the legal moves of the mover.
 std::string sanOf(const Move& move, const Board& board, const MoveList& legal) {
     const int from = BoardTools::coordToField(move.getFrom());
     const int to = BoardTools::coordToField(move.getTo());
     const int32_t piece = move.getStartingPiece();
-    const std::string fromName = BoardTools::fieldToCoord(from);
+    const std::string fromName = squareName(from);
 
     bool sameFile = false;
     bool sameRank = false;
@@ -129,7 +141,7 @@ std::string sanOf(const Move& move, const Board& board, const MoveList& legal) {
     if (move.isStrikeMove()) {
         san += 'x';
     }
-    san += BoardTools::fieldToCoord(to);
+    san += squareName(to);
     if (move.getPromotion() != 0) {
         san += '=';
         san += BoardTools::getPieceDescriptionByPiceCode(move.getPromotion());
@@ -170,8 +182,8 @@ Move annotate(const MoveInput& input, const Board& board, int color) {
         }
     }
 
-    const bool strike = !board.isEmptyField(to) ||
-                        (piece == Board::PIECE_PAWN && to == board.getBoardArray()[Board::IDX_ENPASSANT_FIELD]);
+    const bool strike = !board.isEmptyField(to) || (piece == Board::PIECE_PAWN &&
+                                                    to == board.getBoardArray()[Board::IDX_ENPASSANT_FIELD]);
 
     Board after = board;
     after.applyMove(input);
@@ -179,8 +191,9 @@ Move annotate(const MoveInput& input, const Board& board, int color) {
     // A mate needs a check: the legal moves of the other side are looked at only then.
     const bool mates = checks && Chess::isMate(after, other);
 
-    return Move(input.getFrom(), input.getTo(), piece, input.getPromotion(), input.isScored(), input.getScore(),
-                input.getScoreDepth(), std::move(tree), castlingShort, castlingLong, strike, checks, mates);
+    return Move(input.getFrom(), input.getTo(), piece, input.getPromotion(), input.isScored(),
+                input.getScore(), input.getScoreDepth(), std::move(tree), castlingShort, castlingLong, strike,
+                checks, mates);
 }
 
 // The SAN text of an annotated move with the legal moves of the mover at hand.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,8 @@ Move legalMove(const Game& game, const std::string& from, const std::string& to,
 }
 
 std::string coordinates(const Move& move) {
-    return move.getFrom() + move.getTo() + (move.getPromotion() != 0 ? "=" + std::to_string(move.getPromotion()) : "");
+    return move.getFrom() + move.getTo() +
+           (move.getPromotion() != 0 ? "=" + std::to_string(move.getPromotion()) : "");
 }
 
 struct SanCase {
@@ -51,33 +54,43 @@ struct SanCase {
     const char* san;
 };
 
+void PrintTo(const SanCase& c, std::ostream* os) {
+    *os << c.fen << " " << c.from << c.to;
+}
+
 // Every case was checked against chess.js as well.
 const SanCase sanCases[] = {
-    {"knight rival on another file and rank: file letter", "4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "b1", "d2", 0, "Nbd2"},
+    {"knight rival on another file and rank: file letter", "4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "b1", "d2", 0,
+     "Nbd2"},
     {"the other knight of the same pair", "4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "f3", "d2", 0, "Nfd2"},
     {"knight rival on the same rank: file letter", "k7/8/8/8/8/8/8/N1N1K3 w - - 0 1", "a1", "b3", 0, "Nab3"},
     {"knight rival on the same file: rank digit", "k7/8/8/N7/8/8/8/N3K3 w - - 0 1", "a1", "b3", 0, "N1b3"},
     {"rook rival on the same file: rank digit", "4R3/8/7k/8/8/8/8/K3R3 w - - 0 1", "e1", "e4", 0, "R1e4"},
     {"the upper rook of the same file", "4R3/8/7k/8/8/8/8/K3R3 w - - 0 1", "e8", "e4", 0, "R8e4"},
-    {"queen with rivals on its file and rank: whole square", "8/8/k7/8/4Q2Q/8/8/K6Q w - - 0 1", "h4", "e1", 0, "Qh4e1"},
+    {"queen with rivals on its file and rank: whole square", "8/8/k7/8/4Q2Q/8/8/K6Q w - - 0 1", "h4", "e1", 0,
+     "Qh4e1"},
     {"queen with a rival on its file", "8/8/k7/8/4Q2Q/8/8/K6Q w - - 0 1", "h1", "e1", 0, "Q1e1"},
     {"queen with a rival on its rank", "8/8/k7/8/4Q2Q/8/8/K6Q w - - 0 1", "e4", "e1", 0, "Qee1"},
     {"a pinned rival needs no disambiguation", "4r1k1/8/8/8/8/8/4N3/1N2K3 w - - 0 1", "b1", "c3", 0, "Nc3"},
     {"pawn capture carries its file", "4k3/8/8/3p4/2P1P3/8/8/4K3 w - - 0 1", "e4", "d5", 0, "exd5"},
-    {"the other pawn capturing on the same square", "4k3/8/8/3p4/2P1P3/8/8/4K3 w - - 0 1", "c4", "d5", 0, "cxd5"},
+    {"the other pawn capturing on the same square", "4k3/8/8/3p4/2P1P3/8/8/4K3 w - - 0 1", "c4", "d5", 0,
+     "cxd5"},
     {"pawn push", "4k3/8/8/3p4/2P1P3/8/8/4K3 w - - 0 1", "e4", "e5", 0, "e5"},
     {"en passant by White", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", 0, "exd6"},
     {"en passant by Black", "4k3/8/8/8/1pP5/8/8/4K3 b - c3 0 1", "b4", "c3", 0, "bxc3"},
-    {"promotion with capture and check", "5r1k/4P3/8/8/8/8/8/K7 w - - 0 1", "e7", "f8", Board::PIECE_QUEEN, "exf8=Q+"},
+    {"promotion with capture and check", "5r1k/4P3/8/8/8/8/8/K7 w - - 0 1", "e7", "f8", Board::PIECE_QUEEN,
+     "exf8=Q+"},
     {"promotion to a knight", "5r1k/4P3/8/8/8/8/8/K7 w - - 0 1", "e7", "e8", Board::PIECE_KNIGHT, "e8=N"},
-    {"black promotion with capture and check", "4k3/8/8/8/8/8/4p3/3NK3 b - - 0 1", "e2", "d1", Board::PIECE_QUEEN, "exd1=Q+"},
+    {"black promotion with capture and check", "4k3/8/8/8/8/8/4p3/3NK3 b - - 0 1", "e2", "d1",
+     Board::PIECE_QUEEN, "exd1=Q+"},
     {"short castling with check", "5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1", "g1", 0, "O-O+"},
     {"short castling with mate", "4rkr1/4p1p1/8/8/8/8/8/4K2R w K - 0 1", "e1", "g1", 0, "O-O#"},
     {"long castling with check", "3k4/8/8/8/8/8/8/R3K3 w Q - 0 1", "e1", "c1", 0, "O-O-O+"},
     {"long castling with mate", "2rkr3/2p1p3/8/8/8/8/8/R3K3 w Q - 0 1", "e1", "c1", 0, "O-O-O#"},
     {"black short castling", "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8", "g8", 0, "O-O"},
     {"black long castling", "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8", "c8", 0, "O-O-O"},
-    {"mate is marked by the hash sign alone", "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", "d8", "h4", 0, "Qh4#"},
+    {"mate is marked by the hash sign alone", "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2",
+     "d8", "h4", 0, "Qh4#"},
 };
 
 class SanTable : public ::testing::TestWithParam<SanCase> {};
@@ -90,8 +103,10 @@ TEST_P(SanTable, WritesTheTextAndReadsItBackToTheSameMove) {
     const Move move = legalMove(game, c.from, c.to, c.promotion);
     ASSERT_TRUE(move.getSanDescription().has_value());
     EXPECT_EQ(*move.getSanDescription(), c.san);
-    EXPECT_EQ(MoveTools::getSanDescription(move, game.getCurrentBoard(), game.getCurrentColorToMove()), c.san);
-    EXPECT_EQ(coordinates(MoveTools::alterCheckSanMove(c.san, game.getCurrentLegalMoves())), coordinates(move));
+    EXPECT_EQ(MoveTools::getSanDescription(move, game.getCurrentBoard(), game.getCurrentColorToMove()),
+              c.san);
+    EXPECT_EQ(coordinates(MoveTools::alterCheckSanMove(c.san, game.getCurrentLegalMoves())),
+              coordinates(move));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SanTable, ::testing::ValuesIn(sanCases),
@@ -129,7 +144,8 @@ TEST(MoveToolsReading, AcceptsTheForgivingForms) {
     };
     for (const Case& c : cases) {
         const Game game{std::string(c.fen)};
-        EXPECT_EQ(coordinates(MoveTools::alterCheckSanMove(c.san, game.getCurrentLegalMoves())), c.expected) << c.san;
+        EXPECT_EQ(coordinates(MoveTools::alterCheckSanMove(c.san, game.getCurrentLegalMoves())), c.expected)
+            << c.san;
     }
 }
 
@@ -168,8 +184,23 @@ TEST(MoveToolsReading, TextsThatDenoteNoSingleMoveAreIllegalMoves) {
 TEST(MoveToolsReading, TextsThatAreNotSanFailWithMoveException) {
     const Game game{std::string("4k3/P7/8/8/8/8/8/4K3 w - - 0 1")};
     const std::vector<Move> legal = game.getCurrentLegalMoves();
-    const char* cases[] = {"", "e", "+", "#", "=Q", "x", "xa8", "e4 ", " e4", "e4\n", "\xc3\xa9" "4", "Ka7a7a7a7a7a7",
-                           "Xa8", "a8=X", "a8=", "Ea7"};
+    const char* cases[] = {"",
+                           "e",
+                           "+",
+                           "#",
+                           "=Q",
+                           "x",
+                           "xa8",
+                           "e4 ",
+                           " e4",
+                           "e4\n",
+                           "\xc3\xa9"
+                           "4",
+                           "Ka7a7a7a7a7a7",
+                           "Xa8",
+                           "a8=X",
+                           "a8=",
+                           "Ea7"};
     for (const char* san : cases) {
         try {
             MoveTools::alterCheckSanMove(san, legal);
@@ -275,7 +306,8 @@ TEST(MoveToolsLines, MoveLineTable) {
     };
     for (const Case& c : cases) {
         MoveInput input("a1", "a2");
-        Move move("a1", "a2", Board::PIECE_ROOK, 0, c.scored, c.score, 3, {}, false, false, false, false, false);
+        Move move("a1", "a2", Board::PIECE_ROOK, 0, c.scored, c.score, 3, {}, false, false, false, false,
+                  false);
         move.setSanDescription(c.san);
         EXPECT_EQ(MoveTools::getMoveDump(move), c.line) << c.san << " " << c.score;
     }
