@@ -1,0 +1,463 @@
+#include "zandrell/game/pgn/PGN.h"
+
+#include <ctime>
+#include <fstream>
+#include <istream>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "lib/exceptions/IOException.h"
+#include "lib/logging/Logger.h"
+#include "zandrell/game/GameControllerException.h"
+#include "zandrell/game/board/Board.h"
+#include "zandrell/game/game/GameException.h"
+#include "zandrell/game/game/GameTools.h"
+#include "zandrell/game/pgn/PGNException.h"
+#include "zandrell/game/player/Player.h"
+#include "zandrell/game/player/PlayerHuman.h"
+
+namespace pelworth::zandrell::game::pgn {
+
+namespace {
+
+using lib::exceptions::BaseException;
+using lib::exceptions::IOException;
+using lib::logging::Logger;
+
+Logger& log() {
+    static Logger& logger = Logger::getLogger("pelworth.zandrell.game.pgn.PGN");
+    return logger;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+bool isBlankLine(std::string_view line) {
+    for (char c : line) {
+        if (!isBlank(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Today's local date as yyyy.MM.dd.
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y.%m.%d", &local);
+    return text;
+}
+
+// True when the record begins in the standard starting position: White to move, both move
+// counters at their start, the starting array.
+bool beginsAtStandardStart(const game::Game& game, std::string& firstFen) {
+    const auto& moves = game.getHistoryMoves();
+    const bool countersAtStart =
+        game.getHistoryHitMoveOffset() == 0 && game.getMoveCount() == static_cast<int>(moves.size());
+    if (countersAtStart && game.getInitialColorToMove() == game::Game::COLOR_WHITE &&
+        game.getHistoryBoards().front() == board::Board()) {
+        return true;
+    }
+    // The one FEN writer of the system, on a copy taken back to its first position.
+    game::Game first = game.clone();
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        first.takeBackMove();
+    }
+    firstFen = first.getFEN();
+    return firstFen == PGN::STANDARD_START_FEN;
+}
+
+void appendTag(std::string& out, const std::string& name, const std::string& value) {
+    out += PGN::tagLine(name, value);
+    out += '\n';
+}
+
+// One tag pair as read from its line.
+struct TagPair {
+    std::string name;
+    std::string value;
+};
+
+[[noreturn]] void throwMalformedTag(std::string_view line, std::size_t lineNumber, const char* what) {
+    throw PGNException("Malformed tag pair in line " + std::to_string(lineNumber) + " (" + what +
+                       "): " + std::string(line));
+}
+
+// Reads [Name "value"] with \" and \\ inside the value. A double quote that is not followed by the
+// closing bracket belongs to the value, so older text with bare quotes inside a value still reads.
+// Whatever stands after the closing bracket is ignored.
+TagPair readTagPair(std::string_view line, std::size_t lineNumber) {
+    std::size_t pos = 1;
+    while (pos < line.size() && isBlank(line[pos])) {
+        ++pos;
+    }
+    const std::size_t nameStart = pos;
+    while (pos < line.size() && !isBlank(line[pos]) && line[pos] != '[' && line[pos] != ']' && line[pos] != '"') {
+        ++pos;
+    }
+    if (pos == nameStart) {
+        throwMalformedTag(line, lineNumber, "no tag name");
+    }
+    TagPair tag{std::string(line.substr(nameStart, pos - nameStart)), {}};
+    while (pos < line.size() && isBlank(line[pos])) {
+        ++pos;
+    }
+    if (pos >= line.size() || line[pos] != '"') {
+        throwMalformedTag(line, lineNumber, "no value in double quotes");
+    }
+    ++pos;
+    for (;;) {
+        if (pos >= line.size()) {
+            throwMalformedTag(line, lineNumber, "no closing quote and bracket");
+        }
+        const char c = line[pos];
+        if (c == '\\' && pos + 1 < line.size() && (line[pos + 1] == '"' || line[pos + 1] == '\\')) {
+            tag.value += line[pos + 1];
+            pos += 2;
+            continue;
+        }
+        if (c == '"') {
+            std::size_t after = pos + 1;
+            while (after < line.size() && isBlank(line[after])) {
+                ++after;
+            }
+            if (after < line.size() && line[after] == ']') {
+                return tag;
+            }
+        }
+        tag.value += c;
+        ++pos;
+    }
+}
+
+// The game being read: its tags until its first move, then its controller.
+struct PendingGame {
+    std::optional<std::string> event;
+    std::optional<std::string> site;
+    std::optional<std::string> date;
+    std::optional<std::string> round;
+    std::optional<std::string> white;
+    std::optional<std::string> black;
+    std::optional<std::string> fen;
+    std::size_t fenLine = 0;
+    std::unique_ptr<GameController> controller;
+
+    // The controller of this game, built on first use from the tags read so far.
+    GameController& get() {
+        if (!controller) {
+            auto playerWhite = std::make_shared<player::PlayerHuman>(white.value_or("Undef White"));
+            auto playerBlack = std::make_shared<player::PlayerHuman>(black.value_or("Undef Black"));
+            if (fen) {
+                try {
+                    controller = std::make_unique<GameController>(playerWhite, playerBlack, *fen);
+                } catch (...) {
+                    throw PGNException("Unreadable FEN tag in line " + std::to_string(fenLine) + ": " + *fen,
+                                       std::current_exception());
+                }
+            } else {
+                controller = std::make_unique<GameController>(playerWhite, playerBlack);
+            }
+            controller->setEventName(event);
+            controller->setEventSite(site);
+            controller->setEventDate(date);
+            controller->setEventRound(round);
+        }
+        return *controller;
+    }
+};
+
+// The reader's state machine, fed one line at a time.
+class Reader {
+public:
+    void line(std::string_view text) {
+        ++lineNumber_;
+        if (!text.empty() && text.back() == '\r') {
+            text.remove_suffix(1);
+        }
+        if (!text.empty() && text.front() == '[') {
+            tagLine(text);
+        } else if (isBlankLine(text)) {
+            if (state_ == PGN::STATE_HEADER) {
+                state_ = PGN::STATE_MOVES;
+            }
+        } else {
+            moveLine(text);
+        }
+    }
+
+    std::vector<std::unique_ptr<GameController>> finish() {
+        // A game still open at the end of the input is kept, also when no empty line followed its
+        // tags.
+        completeCurrent();
+        return std::move(games_);
+    }
+
+private:
+    void tagLine(std::string_view text) {
+        if (current_ && state_ == PGN::STATE_MOVES) {
+            completeCurrent();
+        }
+        if (!current_) {
+            current_.emplace();
+        }
+        TagPair tag = readTagPair(text, lineNumber_);
+        // The game's controller is built at its first move, after its last tag: movetext ends the
+        // tag section, so every tag line lands here before that.
+        PendingGame& game = *current_;
+        if (tag.name == "Event") {
+            game.event = std::move(tag.value);
+        } else if (tag.name == "Site") {
+            game.site = std::move(tag.value);
+        } else if (tag.name == "Date") {
+            game.date = std::move(tag.value);
+        } else if (tag.name == "Round") {
+            game.round = std::move(tag.value);
+        } else if (tag.name == "White") {
+            game.white = std::move(tag.value);
+        } else if (tag.name == "Black") {
+            game.black = std::move(tag.value);
+        } else if (tag.name == "FEN") {
+            game.fen = std::move(tag.value);
+            game.fenLine = lineNumber_;
+        }
+        state_ = PGN::STATE_HEADER;
+    }
+
+    void moveLine(std::string_view text) {
+        // Movetext ends the tag section even without an empty line before it, so the next tag line
+        // begins a new game instead of joining this one.
+        state_ = PGN::STATE_MOVES;
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            while (pos < text.size() && isBlank(text[pos])) {
+                ++pos;
+            }
+            const std::size_t start = pos;
+            while (pos < text.size() && !isBlank(text[pos])) {
+                ++pos;
+            }
+            if (pos > start) {
+                token(text.substr(start, pos - start));
+            }
+        }
+    }
+
+    void token(std::string_view token) {
+        if (startsWith(token, "*") || startsWith(token, "1-0") || startsWith(token, "0-1") ||
+            startsWith(token, "1/2-1/2")) {
+            return;
+        }
+        const std::size_t period = token.find('.');
+        if (period != std::string_view::npos) {
+            std::size_t rest = period + 1;
+            while (rest < token.size() && token[rest] == '.') {
+                ++rest;
+            }
+            token.remove_prefix(rest);
+        }
+        if (token.empty() || !current_) {
+            return;
+        }
+        GameController& controller = current_->get();
+        try {
+            controller.enterNextMove(std::string(token));
+        } catch (const GameControllerException& e) {
+            log().info([&] {
+                return "PGN move \"" + std::string(token) + "\" in line " + std::to_string(lineNumber_) +
+                       " not readable: " + e.toString();
+            });
+            throw;
+        } catch (...) {
+            throw PGNException("Unreadable move \"" + std::string(token) + "\" in line " +
+                                   std::to_string(lineNumber_),
+                               std::current_exception());
+        }
+    }
+
+    void completeCurrent() {
+        if (current_) {
+            current_->get();
+            games_.push_back(std::move(current_->controller));
+            current_.reset();
+        }
+    }
+
+    int state_ = PGN::STATE_HEADER;
+    std::size_t lineNumber_ = 0;
+    std::optional<PendingGame> current_;
+    std::vector<std::unique_ptr<GameController>> games_;
+};
+
+} // namespace
+
+std::string PGN::tagLine(const std::string& name, const std::string& value) {
+    std::string line;
+    line.reserve(name.size() + value.size() + 6);
+    line += '[';
+    line += name;
+    line += " \"";
+    for (char c : value) {
+        if (c == '"' || c == '\\') {
+            line += '\\';
+        }
+        line += c;
+    }
+    line += "\"]";
+    return line;
+}
+
+std::string PGN::exportPGN(const GameController& controller) {
+    std::lock_guard lock(controller.getLock());
+    const game::Game& game = controller.getGame();
+    const std::optional<std::string> eventDate = controller.getEventDate();
+    const std::string result = getPGNState(game.getCurrentGameState());
+
+    std::string out;
+    out.reserve(256 + game.getHistoryMoves().size() * 6);
+    appendTag(out, "Site", "?");
+    appendTag(out, "Date", eventDate && !eventDate->empty() ? *eventDate : today());
+    appendTag(out, "Round", "-");
+    appendTag(out, "White", controller.getPlayerWhite()->getPlayerName());
+    appendTag(out, "Black", controller.getPlayerBlack()->getPlayerName());
+    appendTag(out, "Result", result);
+    std::string firstFen;
+    if (!beginsAtStandardStart(game, firstFen)) {
+        appendTag(out, "SetUp", "1");
+        appendTag(out, "FEN", firstFen);
+    }
+    out += '\n';
+
+    int mover = game.getInitialColorToMove();
+    int number = 1;
+    std::string line;
+    std::string token;
+    for (const move::Move& move : game.getHistoryMoves()) {
+        const std::optional<std::string>& san = move.getSanDescription();
+        if (!san) {
+            throw game::GameException("Move without SAN text in the game record");
+        }
+        token.clear();
+        if (mover == game::Game::COLOR_WHITE) {
+            token += std::to_string(number++);
+            token += '.';
+        } else if (mover != game::Game::COLOR_BLACK) {
+            throw game::GameException("Unknown play color");
+        }
+        token += *san;
+        token += ' ';
+        if (line.size() + token.size() > MAX_LINE_LENGTH) {
+            out += line;
+            out += '\n';
+            line = token;
+        } else {
+            line += token;
+        }
+        mover = game::GameTools::switchColor(mover);
+    }
+    out += line;
+    out += result;
+    return out;
+}
+
+void PGN::exportPGN(const GameController& controller, const std::filesystem::path& file) {
+    const std::string text = exportPGN(controller);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+        throw PGNException("IO Exception",
+                           std::make_exception_ptr(IOException("Cannot open for writing: " + file.string())));
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    out.close();
+    if (out.fail()) {
+        throw PGNException("IO Exception",
+                           std::make_exception_ptr(IOException("Cannot write: " + file.string())));
+    }
+}
+
+std::vector<std::unique_ptr<GameController>> PGN::importPGN(std::istream& lines) {
+    Reader reader;
+    std::string text;
+    while (std::getline(lines, text)) {
+        reader.line(text);
+    }
+    if (lines.bad()) {
+        throw PGNException("IO Error", std::make_exception_ptr(IOException("Reading the PGN text failed")));
+    }
+    return reader.finish();
+}
+
+std::vector<std::unique_ptr<GameController>> PGN::importPGN(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        throw PGNException("File not found: " + file.string(),
+                           std::make_exception_ptr(IOException(file.string() + " (Is a directory)")));
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) {
+        throw PGNException("File not found: " + file.string(),
+                           std::make_exception_ptr(IOException(file.string() + " (Cannot open)")));
+    }
+    return importPGN(in);
+}
+
+std::vector<std::unique_ptr<GameController>> PGN::importPGN(const std::string& text) {
+    Reader reader;
+    const std::string_view all(text);
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = all.size();
+        }
+        reader.line(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return reader.finish();
+}
+
+std::unique_ptr<GameController> PGN::importFirstPGN(const std::string& text) {
+    auto games = importPGN(text);
+    if (games.empty()) {
+        throw PGNException("No game found in PGN text");
+    }
+    return std::move(games.front());
+}
+
+std::unique_ptr<GameController> PGN::importFirstPGN(const std::filesystem::path& file) {
+    auto games = importPGN(file);
+    if (games.empty()) {
+        throw PGNException("No game found in file: " + file.string());
+    }
+    return std::move(games.front());
+}
+
+std::string PGN::getPGNState(const game::GameState& state) {
+    if (state.gameOpen()) {
+        return "*";
+    }
+    switch (state.getState()) {
+    case game::GameState::STATE_BLACK_MATES:
+        return "0-1";
+    case game::GameState::STATE_WHITE_MATES:
+        return "1-0";
+    default:
+        return "1/2-1/2";
+    }
+}
+
+std::string PGN::exportFEN(const game::Game& game) {
+    return game.getFEN();
+}
+
+} // namespace pelworth::zandrell::game::pgn

@@ -1,0 +1,288 @@
+// The PGN writer: tag section, result tokens, movetext layout and wrapping, set-up positions,
+// escaped tag values and writing files.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/exceptions/IOException.h"
+#include "support/TempHome.h"
+#include "zandrell/engines/EngineSettings.h"
+#include "zandrell/game/GameController.h"
+#include "zandrell/game/ControlTestSupport.h"
+#include "zandrell/game/board/Board.h"
+#include "zandrell/game/game/Game.h"
+#include "zandrell/game/pgn/PGN.h"
+#include "zandrell/game/pgn/PGNException.h"
+#include "zandrell/game/player/PlayerEngine.h"
+#include "zandrell/game/player/PlayerException.h"
+#include "zandrell/game/player/PlayerHuman.h"
+#include "zandrell/game/player/PlayerTools.h"
+
+namespace pelworth::zandrell::game::pgn {
+namespace {
+
+using player::PlayerHuman;
+using testsupport::playSan;
+
+std::shared_ptr<PlayerHuman> human(const std::string& name) {
+    return std::make_shared<PlayerHuman>(name);
+}
+
+std::string todayText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y.%m.%d", &local);
+    return text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+// The movetext: everything after the first empty line.
+std::string movetext(const std::string& pgn) {
+    const auto blank = pgn.find("\n\n");
+    return blank == std::string::npos ? std::string() : pgn.substr(blank + 2);
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TEST(PGNWriter, OpenGameIsWrittenTagByTagThenTheMoves) {
+    GameController controller(human("A"), human("B"));
+    controller.setEventDate("2008.01.02");
+    controller.setEventName("Never written");
+    controller.setEventSite("Nor this");
+    playSan(controller, {"e4", "e5", "Nf3"});
+
+    EXPECT_EQ(PGN::exportPGN(controller),
+              "[Site \"?\"]\n"
+              "[Date \"2008.01.02\"]\n"
+              "[Round \"-\"]\n"
+              "[White \"A\"]\n"
+              "[Black \"B\"]\n"
+              "[Result \"*\"]\n"
+              "\n"
+              "1.e4 e5 2.Nf3 *");
+    EXPECT_EQ(controller.getPGN(), PGN::exportPGN(controller));
+}
+
+TEST(PGNWriter, DateTagIsTodayWithoutAnEventDate) {
+    for (const std::optional<std::string>& date : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        GameController controller;
+        controller.setEventDate(date);
+        const std::string before = todayText();
+        const std::string text = PGN::exportPGN(controller);
+        const std::string after = todayText();
+        const std::string line = lines(text).at(1);
+        EXPECT_TRUE(line == "[Date \"" + before + "\"]" || line == "[Date \"" + after + "\"]") << line;
+    }
+}
+
+TEST(PGNWriter, GameWithoutMovesHasTheResultAloneAfterTheEmptyLine) {
+    GameController controller;
+    controller.setEventDate("2009.11.30");
+    const std::string text = PGN::exportPGN(controller);
+    EXPECT_EQ(text.substr(text.size() - 3), "\n\n*");
+    EXPECT_EQ(lines(text).at(3), "[White \"Undef White\"]");
+    EXPECT_EQ(lines(text).at(4), "[Black \"Undef Black\"]");
+}
+
+struct ResultCase {
+    const char* name;
+    const char* fen;  // empty: the standard start
+    std::vector<std::string> moves;
+    const char* token;
+};
+
+TEST(PGNWriter, ResultTokenFollowsTheGameState) {
+    const std::vector<ResultCase> cases = {
+        {"open", "", {"e4", "e5"}, "*"},
+        {"check", "", {"e4", "f5", "Qh5+"}, "*"},
+        {"black mates", "", {"f3", "e5", "g4", "Qh4#"}, "0-1"},
+        {"white mates", "", {"e4", "e5", "Bc4", "Nc6", "Qh5", "Nf6", "Qxf7#"}, "1-0"},
+        {"stalemate", "k7/8/1Q6/8/8/8/8/7K w - - 0 1", {"Qc7"}, "1/2-1/2"},
+        {"repetition", "", {"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6"}, "1/2-1/2"},
+    };
+    for (const ResultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameController controller = std::string(c.fen).empty()
+                                        ? GameController(human("W"), human("B"))
+                                        : GameController(human("W"), human("B"), std::string(c.fen));
+        for (const std::string& san : c.moves) {
+            controller.enterNextMove(san);
+        }
+        const std::string text = PGN::exportPGN(controller);
+        EXPECT_EQ(lines(text).at(5), std::string("[Result \"") + c.token + "\"]");
+        const std::string tail = std::string(" ") + c.token;
+        EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    }
+}
+
+TEST(PGNWriter, LongMovetextBreaksBeforeTheTokenThatWouldPass78) {
+    std::mt19937 random(20240611);
+    GameController controller;
+    testsupport::playRandomGame(controller, random, 160);
+    ASSERT_GT(controller.getGame().getHistoryMoves().size(), 60u);
+    const std::string text = movetext(PGN::exportPGN(controller));
+    const std::vector<std::string> rows = lines(text);
+    ASSERT_GT(rows.size(), 3u);
+
+    // Rebuild the tokens the writer must have written and lay them out by the rule.
+    std::vector<std::string> tokens;
+    int number = 1;
+    bool white = true;
+    for (const std::string& san : testsupport::sanMoves(controller)) {
+        tokens.push_back(white ? std::to_string(number++) + "." + san + " " : san + " ");
+        white = !white;
+    }
+    std::string expected;
+    std::string current;
+    for (const std::string& token : tokens) {
+        if (current.size() + token.size() > 78) {
+            expected += current + "\n";
+            current = token;
+        } else {
+            current += token;
+        }
+    }
+    expected += current + PGN::getPGNState(controller.getCurrentGameState());
+    EXPECT_EQ(text, expected);
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        EXPECT_LE(rows[i].size(), 78u);
+        EXPECT_EQ(rows[i].back(), ' ');
+    }
+}
+
+TEST(PGNWriter, StandardStartHasNoSetUpTags) {
+    GameController fromBoard(human("W"), human("B"), board::Board(), game::Game::COLOR_WHITE);
+    GameController fromFen(human("W"), human("B"), std::string(PGN::STANDARD_START_FEN));
+    for (GameController* controller : {&fromBoard, &fromFen}) {
+        playSan(*controller, {"d4"});
+        const std::string text = PGN::exportPGN(*controller);
+        EXPECT_EQ(text.find("SetUp"), std::string::npos);
+        EXPECT_EQ(text.find("[FEN"), std::string::npos);
+        EXPECT_EQ(lines(text).size(), 8u);
+    }
+}
+
+TEST(PGNWriter, SetUpPositionWritesSetUpAndTheFirstPositionsFen) {
+    const std::string fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+    GameController controller(human("W"), human("B"), fen);
+    controller.setEventDate("2010.10.10");
+    playSan(controller, {"e5", "Nf3", "Nc6"});
+    EXPECT_EQ(PGN::exportPGN(controller),
+              "[Site \"?\"]\n"
+              "[Date \"2010.10.10\"]\n"
+              "[Round \"-\"]\n"
+              "[White \"W\"]\n"
+              "[Black \"B\"]\n"
+              "[Result \"*\"]\n"
+              "[SetUp \"1\"]\n"
+              "[FEN \"" + fen + "\"]\n"
+              "\n"
+              "e5 1.Nf3 Nc6 *");
+}
+
+TEST(PGNWriter, CountersOfTheFirstPositionAreKeptInTheFenTag) {
+    const std::string fen = "4k3/8/8/8/8/8/4P3/4K3 w - - 7 33";
+    GameController controller(human("W"), human("B"), fen);
+    playSan(controller, {"Kd2", "Kd8"});
+    const std::string text = PGN::exportPGN(controller);
+    EXPECT_NE(text.find("[FEN \"" + fen + "\"]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n1.Kd2 Kd8 *"), std::string::npos) << text;
+}
+
+TEST(PGNWriter, QuotesAndBackslashesInTagValuesAreEscaped) {
+    GameController controller(human("Jo \"Kid\" \\o/"), human("\\"));
+    controller.setEventDate("2000.01.01");
+    const std::vector<std::string> rows = lines(PGN::exportPGN(controller));
+    EXPECT_EQ(rows.at(3), "[White \"Jo \\\"Kid\\\" \\\\o/\"]");
+    EXPECT_EQ(rows.at(4), "[Black \"\\\\\"]");
+    EXPECT_EQ(PGN::tagLine("Event", "plain"), "[Event \"plain\"]");
+}
+
+TEST(PGNWriter, EnginePlayersAreNamedByTheirEngine) {
+    auto settings = std::make_shared<engines::EngineSettings>();
+    GameController controller(player::PlayerTools::createPlayerEngine(
+                                  "pelworth.zandrell.engines.zandrell.ZandrellEngine", settings),
+                              human("Human player"));
+    const std::vector<std::string> rows = lines(PGN::exportPGN(controller));
+    EXPECT_EQ(rows.at(3), "[White \"Zandrell Engine 3\"]");
+    EXPECT_EQ(rows.at(4), "[Black \"Human player\"]");
+}
+
+TEST(PGNWriter, WritesTheTextToAFileReplacingWhatWasThere) {
+    const auto folder = tests::TempHome::makeFolder("pgn-write");
+    const auto file = folder / "game.pgn";
+    {
+        std::ofstream old(file);
+        old << std::string(5000, 'x');
+    }
+    GameController controller(human("A"), human("B"));
+    controller.setEventDate("2008.01.02");
+    playSan(controller, {"e4", "c5"});
+    PGN::exportPGN(controller, file);
+    EXPECT_EQ(readFile(file), PGN::exportPGN(controller));
+}
+
+TEST(PGNWriter, UnwritableFileGivesIOException) {
+    const auto file = tests::TempHome::makeFolder("pgn-unwritable") / "missing-folder" / "game.pgn";
+    GameController controller;
+    try {
+        PGN::exportPGN(controller, file);
+        FAIL() << "no exception";
+    } catch (const PGNException& e) {
+        EXPECT_EQ(e.getMessage().value_or(""), "IO Exception");
+        EXPECT_THROW(std::rethrow_exception(e.getCause()), lib::exceptions::IOException);
+    }
+}
+
+TEST(PGNWriter, FailureToMakeTheTextLeavesTheFileAsItWas) {
+    const auto file = tests::TempHome::makeFolder("pgn-keep") / "game.pgn";
+    {
+        std::ofstream old(file);
+        old << "previous game";
+    }
+    auto nobody = player::PlayerTools::createPlayerEngine("no.such.Engine", std::make_shared<engines::EngineSettings>());
+    GameController controller(nobody, human("B"));
+    EXPECT_THROW(PGN::exportPGN(controller, file), player::PlayerException);
+    EXPECT_EQ(readFile(file), "previous game");
+}
+
+TEST(PGNWriter, ResultTokensByState) {
+    const std::vector<std::pair<int, const char*>> cases = {
+        {0, "*"}, {1, "*"}, {10, "1-0"}, {11, "0-1"}, {20, "1/2-1/2"}, {21, "1/2-1/2"}, {22, "1/2-1/2"}, {23, "1/2-1/2"}};
+    for (const auto& [state, token] : cases) {
+        EXPECT_EQ(PGN::getPGNState(game::GameState(state)), token) << state;
+    }
+}
+
+TEST(PGNWriter, ExportFenIsTheRecordsFen) {
+    GameController controller;
+    playSan(controller, {"e4"});
+    EXPECT_EQ(PGN::exportFEN(controller.getGame()), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    EXPECT_EQ(PGN::exportFEN(controller.getGame()), controller.getFEN());
+}
+
+} // namespace
+} // namespace pelworth::zandrell::game::pgn
