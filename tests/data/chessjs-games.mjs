@@ -1,7 +1,9 @@
 // Makes chessjs-games.tsv: random games played and judged by chess.js, an independent program, as a
 // fixture for the game record's tests (legal moves as SAN, FEN after each ply, check and game end).
 //
-//   npm install chess.js@1.4.0 && node tests/data/chessjs-games.mjs > tests/data/chessjs-games.tsv
+// In a scratch folder outside the repository (the fixed seed gives the same file byte for byte):
+//   npm install chess.js@1.4.0 && cp <repo>/tests/data/chessjs-games.mjs . &&
+//   node chessjs-games.mjs > <repo>/tests/data/chessjs-games.tsv
 //
 // chess.js writes the en-passant square only when a capture there is possible; our FEN writes it
 // after every double step, as the FEN standard does, so the generator puts it back in.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "lib/util/PelTools.h"
 #include "zandrell/game/board/BoardTools.h"
 #include "zandrell/game/chess/Chess.h"
 #include "zandrell/game/chess/ChessPiece.h"
@@ -49,12 +50,6 @@ bool isDigit(char c) {
 
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// The text cut to or filled up to width with blanks on the right.
-std::string padRight(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
 }
 
 // The check mark of a move: "#" for mate, else "+" for check, else nothing.
@@ -300,7 +295,7 @@ Move MoveTools::alterCheckSanMove(const std::string& san, const std::vector<Move
 }
 
 std::string MoveTools::getMoveDump(const Move& move) {
-    std::string line = padRight(move.getSanDescription().value_or(""), 6);
+    std::string line = pelworth::lib::util::PelTools::rPad(move.getSanDescription().value_or(""), 6);
     if (!move.isScored()) {
         return line;
     }
