@@ -37,7 +37,11 @@ int BoardTools::coordToField(const std::string& name) {
     return fileValue + 10 * (digit - '0') - 10;
 }
 
-std::string BoardTools::fieldToCoord(int square) { return getRowDescription(square) + getCollumnDescription(square); }
+std::string BoardTools::fieldToCoord(int square) {
+    std::string name = getRowDescription(square); // the file is tested first
+    name += getCollumnDescription(square);
+    return name;
+}
 
 std::string BoardTools::getRowDescription(int square) {
     const int file = square % 10;
