@@ -1,0 +1,119 @@
+#pragma once
+// ZandrellEngine: the built-in engine. Its search is iterative deepening over the legal root
+// moves: at each depth every root move is scored on its own, with a full window, by a fail-hard
+// negamax alpha-beta search in generation order, extended by captures below the nominal depth;
+// leaves are scored by material plus piece-square tables. After each depth the root moves are
+// sorted by score (stable) and reported. The search ends on a mate score, when every move is
+// mated, at the fixed depth (game mode 0) or on a stop request; ties among the best moves are
+// broken at random.
+//
+// Since the root moves of a depth do not depend on each other, they are searched in parallel on
+// worker threads (one per core by default): every score, the sort, the depth reports and the
+// summed position counts are exactly those of searching them one after the other.
+//
+// Each engine has its own root board; the piece tables are fixed; the random generator shared
+// by all engines of the process is guarded by a lock. So several searches may run at once.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zandrell/engines/Engine.h"
+#include "zandrell/engines/zandrell/board/ZandrellBoard.h"
+#include "zandrell/engines/zandrell/board/ZandrellMove.h"
+#include "zandrell/engines/zandrell/board/ZandrellSearchBoard.h"
+
+namespace pelworth::zandrell::engines::zandrell {
+
+class ZandrellEngine : public Engine {
+public:
+    // The name under which game control creates this engine kind.
+    static constexpr const char* ENGINE_KIND = "pelworth.zandrell.engines.zandrell.ZandrellEngine";
+    // The display name.
+    static constexpr const char* ENGINE_NAME = "Zandrell Engine 3";
+
+    // Picks one of count (>= 2) equally good moves: returns an index from 0 to count - 1.
+    using TieBreak = std::function<int(int count)>;
+    // The wall clock in milliseconds, for the statistics.
+    using Clock = std::function<int64_t()>;
+
+    // A new engine: running, no settings, position or listener; counters and depth 0; as many
+    // workers as the machine has cores. Hold it in a std::shared_ptr to start it.
+    ZandrellEngine();
+    ~ZandrellEngine() override;
+
+    // "Zandrell Engine 3".
+    std::string getEngineName() const override;
+    // One whole search of the position for colorToMove (-1 White, 1 Black); engine thread.
+    // Reports every finished depth through processDepthFinished. A position without a legal move
+    // gives at once a result without a selected move (no depth is searched).
+    std::shared_ptr<const EngineResult> engineSelectNextMove(const game::board::Board& board, int colorToMove) override;
+
+    // The move to play from moves sorted best first (not empty): the first one, unless some but
+    // not all moves share the best score, then one of those drawn by the tie-break.
+    const board::ZandrellMove& selectBestMove(const std::vector<board::ZandrellMove>& moves);
+    // Resets the counters and takes the start time.
+    void initAi();
+    // The static score of the board for colour (owner 4 or 8): material and piece-square sums of
+    // colour minus the other side's. Counts one position evaluated.
+    int evaluatePosition(const board::ZandrellBoard::Array& board, int colour);
+    // The statistics text of the search so far (four lines, see formatStats).
+    std::string dumpStats() const;
+    // The result of the root list as it stands: a sorted copy, the pick of selectBestMove, the
+    // statistics.
+    std::shared_ptr<const EngineResult> createBestCurrentResult();
+    // 4 (White) for the rules-side colour -1, 8 for any other value.
+    static int convertColor(int colour) noexcept { return colour == -1 ? 4 : 8; }
+    // The negamax value of board for colour to move at the given remaining depth, inside the
+    // iteration of depth getCurrentPlannedSearchDepth() (the ply is that depth minus depth), on
+    // the calling thread. Counts its positions; the board is unchanged afterwards.
+    int alphaBeta(int depth, int alpha, int beta, board::ZandrellBoard::Array& board, int colour, bool captureFlag);
+
+    // The statistics text: "Search depth: D", "Legal moves evaluated: N", "Total time in sec: T"
+    // (elapsed / 1000 as the shortest decimal with a digit after the point; 0 ms counts as 1) and
+    // "Positions evaluated: P (R P/S) ", each line ended by a line feed.
+    static std::string formatStats(int depth, int legalMoves, int64_t elapsedMilliseconds, int64_t positions);
+
+    // Replaces the tie-break (default: the process-wide random generator). Configure before start.
+    void setTieBreak(TieBreak tieBreak);
+    // Replaces the clock of the statistics (default: the system clock). Configure before start.
+    void setClock(Clock clock);
+    // Number of worker threads for the root moves (at least 1; default: the machine's cores).
+    void setThreads(int threads);
+    int getThreads() const { return threads_; }
+
+    // Read-outs of the search (engine thread, or after it ended).
+    int64_t getPositionsEvaluated() const { return statsPositionsEvaluated_; }
+    int getCurrentPlannedSearchDepth() const { return currentPlannedSearchDepth_; }
+    const std::vector<board::ZandrellMove>& getCurrentMoveList() const { return currentMoveList_; }
+
+private:
+    class Workers;
+
+    // Scores every root move at depth D (all workers); false when a stop aborted the depth.
+    bool searchDepth(int depth);
+    // Sorts the root list by descending score, stably.
+    void sortRootList();
+    int64_t now() const;
+
+    bool abortable_ = false;
+    int64_t searchStarted_ = 0;
+    int64_t statsPositionsEvaluated_ = 0;
+    std::vector<board::ZandrellMove> currentMoveList_;
+    int currentPlannedSearchDepth_ = 0;
+
+    int threads_;
+    TieBreak tieBreak_;
+    Clock clock_;
+    // The root position of this search (never changed by the search) and its side to move.
+    board::ZandrellSearchBoard root_;
+    int rootColour_ = 4;
+    int maxQuiescenceDepth_ = 10;
+    std::vector<int64_t> rootCost_; // positions below each root move at its last depth, list order
+    std::unique_ptr<Workers> workers_;
+};
+
+} // namespace pelworth::zandrell::engines::zandrell

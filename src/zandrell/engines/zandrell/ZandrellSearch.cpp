@@ -1,0 +1,151 @@
+#include "zandrell/engines/zandrell/ZandrellSearch.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+
+#include "zandrell/engines/Engine.h"
+#include "zandrell/engines/EngineException.h"
+
+namespace pelworth::zandrell::engines::zandrell {
+
+using board::SearchMove;
+using board::SearchUndo;
+using board::ZandrellSearchBoard;
+
+namespace {
+
+constexpr int MAX = Engine::MAX_RANGE;
+// A capture sequence removes a piece per ply: no position lies more than this many plies below
+// the nominal depth.
+constexpr int CAPTURE_PLIES = 64;
+
+} // namespace
+
+ZandrellSearch::ZandrellSearch(const std::atomic<bool>& running, int maxQuiescenceDepth)
+    : running_(running), maxQuiescenceDepth_(maxQuiescenceDepth) {}
+
+void ZandrellSearch::prepare(int plannedDepth, bool abortable) {
+    plannedDepth_ = plannedDepth;
+    abortable_ = abortable;
+    const long long last = static_cast<long long>(plannedDepth) + maxQuiescenceDepth_;
+    lastPly_ = static_cast<int>(std::clamp<long long>(last, INT_MIN / 2, INT_MAX / 2));
+    const long long deepest = std::max<long long>(1, std::min<long long>(last, plannedDepth + CAPTURE_PLIES));
+    const std::size_t size = static_cast<std::size_t>(deepest + 1) * kStride;
+    if (moves_.size() < size) {
+        moves_.resize(size);
+    }
+}
+
+void ZandrellSearch::abort() { throw EngineException("Abort search"); }
+
+int ZandrellSearch::searchRootMove(const ZandrellSearchBoard& root, SearchMove move, int colour) {
+    board_ = root;
+    SearchUndo undo;
+    board_.make(move, colour, undo);
+    return -alphaBeta(plannedDepth_ - 1, -MAX, MAX, colour ^ 12, move.isCapture(), 1);
+}
+
+int ZandrellSearch::alphaBeta(int depth, int alpha, int beta, int colour, bool capture, int ply) {
+    if (abortable_ && !running_.load(std::memory_order_relaxed)) {
+        abort();
+    }
+    if ((depth == 0 && !capture) || ply > lastPly_) {
+        ++positions_;
+        return board_.evaluate(colour);
+    }
+    if (depth <= 0) {
+        return quiesce(depth, alpha, beta, colour, ply);
+    }
+    SearchMove* moves = buffer(ply);
+    const int n = board_.generate<false>(colour, moves);
+    const bool inCheck = board_.inCheck(colour);
+    const int other = colour ^ 12;
+    bool legal = false;
+    for (int i = 0; i < n; ++i) {
+        const SearchMove m = moves[i];
+        SearchUndo undo;
+        board_.make(m, colour, undo);
+        if (board_.leftInCheck(m, colour, inCheck)) {
+            board_.unmake(m, undo);
+            continue;
+        }
+        legal = true;
+        int score;
+        if (depth == 1 && !m.isCapture()) {
+            // the child is a quiet position at depth 0: evaluated at its entry
+            if (abortable_ && !running_.load(std::memory_order_relaxed)) {
+                abort();
+            }
+            ++positions_;
+            score = -board_.evaluate(other);
+        } else {
+            score = -alphaBeta(depth - 1, -beta, -alpha, other, m.isCapture(), ply + 1);
+        }
+        board_.unmake(m, undo);
+        if (score >= beta) {
+            return beta;
+        }
+        if (score > alpha) {
+            alpha = score;
+        }
+    }
+    if (!legal) {
+        ++positions_;
+        return inCheck ? -MAX + ply : 0;
+    }
+    return alpha;
+}
+
+int ZandrellSearch::quiesce(int depth, int alpha, int beta, int colour, int ply) {
+    assert(ply <= plannedDepth_ + CAPTURE_PLIES);
+    SearchMove* moves = buffer(ply);
+    const int n = board_.generate<true>(colour, moves);
+    const bool inCheck = board_.inCheck(colour);
+    const int other = colour ^ 12;
+    bool searched = false;
+    for (int i = 0; i < n; ++i) {
+        const SearchMove m = moves[i];
+        SearchUndo undo;
+        board_.make(m, colour, undo);
+        if (board_.leftInCheck(m, colour, inCheck)) {
+            board_.unmake(m, undo);
+            continue;
+        }
+        searched = true;
+        const int score = -alphaBeta(depth - 1, -beta, -alpha, other, true, ply + 1);
+        board_.unmake(m, undo);
+        if (score >= beta) {
+            return beta;
+        }
+        if (score > alpha) {
+            alpha = score;
+        }
+    }
+    if (searched) {
+        return alpha;
+    }
+    // no capture to follow: the position is scored here, statically when a move exists at all
+    ++positions_;
+    return hasLegalMove(colour, inCheck, moves) ? board_.evaluate(colour) : 0;
+}
+
+bool ZandrellSearch::hasLegalMove(int colour, bool inCheck, SearchMove* buffer) {
+    const int n = board_.generate<false>(colour, buffer);
+    for (int i = 0; i < n; ++i) {
+        const SearchMove m = buffer[i];
+        if (m.isCapture()) {
+            continue; // every capture was tried already
+        }
+        SearchUndo undo;
+        board_.make(m, colour, undo);
+        const bool illegal = board_.leftInCheck(m, colour, inCheck);
+        board_.unmake(m, undo);
+        if (!illegal) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace pelworth::zandrell::engines::zandrell
