@@ -13,6 +13,7 @@
 #include "lib/exceptions/BaseException.h"
 #include "lib/exceptions/IOException.h"
 #include "lib/exceptions/IllegalArgumentException.h"
+#include "lib/util/PelTools.h"
 
 namespace pelworth::lib::controller {
 
@@ -44,29 +45,10 @@ std::string readBytes(const fs::path& path) {
     return bytes;
 }
 
-// Each line followed by "\n"; a line ends at "\n", "\r" or "\r\n"; the empty text stays empty.
+// The text of a GUI file: each line followed by "\n", whatever its line end was.
 std::string toLines(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size() + 1);
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const char c = bytes[i++];
-        if (c == '\r') {
-            if (i < bytes.size() && bytes[i] == '\n') {
-                ++i;
-            }
-            text += '\n';
-        } else {
-            text += c;
-            if (c == '\n') {
-                continue;
-            }
-            if (i == bytes.size()) {
-                text += '\n';
-            }
-        }
-    }
-    return text;
+    std::istringstream in{std::string(bytes)};
+    return util::PelTools::readFile(in);
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

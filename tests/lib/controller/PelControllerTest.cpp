@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "lib/controller/PelBuiltInResources.h"
+#include "lib/controller/PelController.h"
+#include "lib/controller/PelControllerException.h"
+#include "lib/controller/PelControllerSettings.h"
+#include "lib/controller/PelResourcesException.h"
+#include "lib/controller/WorkingFolder.h"
+#include "lib/exceptions/IOException.h"
+#include "lib/exceptions/NullPointerException.h"
+#include "lib/logging/ConsoleHandler.h"
+#include "lib/logging/FileHandler.h"
+#include "lib/logging/Logger.h"
+#include "support/TempHome.h"
+
+using namespace pelworth::lib::controller;
+using namespace pelworth::lib::logging;
+using pelworth::lib::exceptions::BaseException;
+using pelworth::lib::exceptions::IOException;
+using pelworth::lib::exceptions::NullPointerException;
+using pelworth::tests::TempHome;
+using pelworth::tests::WorkingFolder;
+
+namespace {
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Settings that log to a fresh file in the temporary home and not to the console.
+struct TestSettings : PelControllerSettings {
+    TestSettings() : PelControllerSettings("zandrell", "test.log") {
+        LOG_FILE = (TempHome::makeFolder("logs") / "test.log").string();
+        LOG_TO_CONSOLE = false;
+    }
+};
+
+// A front-end's settings that declare LOG_TO_CONSOLE again, as the xboard settings do.
+struct RedeclaringSettings : TestSettings {
+    bool LOG_TO_CONSOLE = true;
+};
+
+class PelControllerTest : public ::testing::Test {
+protected:
+    void TearDown() override { Logger::resetAll(); }
+
+    static std::vector<std::shared_ptr<Handler>> applicationHandlers() {
+        return Logger::getLogger("pelworth").getHandlers();
+    }
+};
+
+const std::regex fileLine(R"(^[A-Z][a-z]{2} \d{1,2}, \d{4} \d{1,2}:\d{2}:\d{2} [AP]M\t\[INFO\]\t\[([^\]]+)\]\t(.*)$)");
+
+} // namespace
+
+TEST_F(PelControllerTest, LogLinesOfTheProgramReachTheLogFileInItsLayout) {
+    TestSettings settings;
+    PelController controller;
+    controller.initController(settings);
+    EXPECT_EQ(controller.getControllerSettings(), &settings);
+    Logger::getLogger("pelworth.zandrell.clients.xboard.controller.XBoardController").info("Starting Zandrell 0.4.");
+    Logger::getLogger("pelworth.zandrell.game.game.Game").fine("dump not at INFO");
+
+    std::istringstream lines(readAll(settings.LOG_FILE));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, fileLine)) << line;
+    EXPECT_EQ(m[1], "pelworth.zandrell.clients.xboard.controller.XBoardController");
+    EXPECT_EQ(m[2], "Starting Zandrell 0.4.");
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+TEST_F(PelControllerTest, LogLevelNamesInAnyCaseAndEverythingElseMeansAll) {
+    const std::pair<const char*, Level> cases[] = {
+        {"INFO", Level::INFO},   {"fine", Level::FINE},       {"Finest", Level::FINEST}, {"FINER", Level::FINER},
+        {"config", Level::CONFIG}, {"warning", Level::WARNING}, {"SEVERE", Level::SEVERE}, {"off", Level::OFF},
+        {"all", Level::ALL},     {"Verbose", Level::ALL},     {"", Level::ALL},
+    };
+    for (const auto& [name, level] : cases) {
+        TestSettings settings;
+        settings.LOG_LEVEL = name;
+        settings.LOG_TO_CONSOLE = true;
+        PelController controller;
+        controller.initController(settings);
+        EXPECT_EQ(Logger::getLogger("pelworth").getLevel(), level) << name;
+        const auto handlers = applicationHandlers();
+        ASSERT_EQ(handlers.size(), 2u) << name;
+        EXPECT_NE(dynamic_cast<FileHandler*>(handlers[0].get()), nullptr);
+        EXPECT_NE(dynamic_cast<ConsoleHandler*>(handlers[1].get()), nullptr);
+        for (const auto& handler : handlers) {
+            EXPECT_EQ(handler->getLevel(), level) << name;
+        }
+    }
+}
+
+TEST_F(PelControllerTest, SetUpResetsWhatWasThereBeforeAndCanRunAgain) {
+    auto stray = std::make_shared<ConsoleHandler>();
+    Logger::getLogger("pelworth.zandrell").addHandler(stray);
+    Logger::getLogger("pelworth.zandrell").setLevel(Level::OFF);
+    TestSettings settings;
+    PelController controller;
+    controller.initController(settings);
+    EXPECT_TRUE(Logger::getLogger("pelworth.zandrell").getHandlers().empty());
+    EXPECT_FALSE(Logger::getLogger("pelworth.zandrell").getLevel().has_value());
+
+    const auto firstFile = settings.LOG_FILE;
+    settings.LOG_FILE = (TempHome::makeFolder("logs") / "second.log").string();
+    controller.autoLogging();
+    ASSERT_EQ(applicationHandlers().size(), 1u);
+    Logger::getLogger("pelworth.X").info("to the second file");
+    EXPECT_EQ(readAll(firstFile), "");
+    EXPECT_NE(readAll(settings.LOG_FILE).find("\tto the second file\n"), std::string::npos);
+}
+
+TEST_F(PelControllerTest, NoFileAndNoConsoleLogsNowhereWithoutFailure) {
+    TestSettings settings;
+    settings.LOG_TO_FILE = false;
+    PelController controller;
+    controller.initController(settings);
+    EXPECT_TRUE(applicationHandlers().empty());
+    testing::internal::CaptureStderr();
+    Logger::getLogger("pelworth.X").severe("nowhere");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(std::filesystem::exists(settings.LOG_FILE));
+}
+
+TEST_F(PelControllerTest, ConsoleLogGoesToStandardError) {
+    TestSettings settings;
+    settings.LOG_TO_FILE = false;
+    settings.LOG_TO_CONSOLE = true;
+    PelController controller;
+    controller.initController(settings);
+    testing::internal::CaptureStderr();
+    Logger::getLogger("pelworth.zandrell.clients.xboard.controller.XBoardController").info("Shutdown Zandrell.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO] Shutdown Zandrell.\n");
+}
+
+TEST_F(PelControllerTest, ConsoleSwitchIsReadFromTheControllerSettingsMember) {
+    RedeclaringSettings settings; // the base member says no console, the redeclared one says yes
+    PelController controller;
+    controller.initController(settings);
+    const auto handlers = applicationHandlers();
+    ASSERT_EQ(handlers.size(), 1u);
+    EXPECT_NE(dynamic_cast<FileHandler*>(handlers[0].get()), nullptr);
+}
+
+TEST_F(PelControllerTest, LogFileThatCannotBeOpenedIsAControllerIOException) {
+    const auto folder = TempHome::makeFolder("logs");
+    for (const std::string& path : {(folder / "missing" / "desktop.log").string(), folder.string(), std::string()}) {
+        TestSettings settings;
+        settings.LOG_FILE = path;
+        settings.LOG_TO_CONSOLE = true;
+        PelController controller;
+        try {
+            controller.initController(settings);
+            FAIL() << "opened " << path;
+        } catch (const PelControllerException& e) {
+            EXPECT_EQ(e.toString(), "PelControllerException: IOException") << path;
+            try {
+                std::rethrow_exception(e.getCause());
+            } catch (const IOException&) {
+            } catch (...) {
+                ADD_FAILURE() << "cause is no IOException: " << BaseException::oneLine(e.getCause());
+            }
+        }
+        // The settings are kept; no handler was added before the failure; logging still works.
+        EXPECT_EQ(controller.getControllerSettings(), &settings);
+        EXPECT_TRUE(applicationHandlers().empty());
+        Logger::getLogger("pelworth.X").severe("still fine");
+    }
+}
+
+TEST_F(PelControllerTest, TranslationsOfKeysMissingKeysAndNone) {
+    WorkingFolder cwd;
+    TestSettings settings;
+    PelController controller;
+    controller.initController(settings);
+    ASSERT_NE(controller.getResources(), nullptr);
+    EXPECT_FALSE(controller.getResources()->isTranslationsLoaded());
+    // None is answered without loading the table.
+    EXPECT_EQ(controller.getStrictTranslation(std::nullopt), std::nullopt);
+    EXPECT_FALSE(controller.getResources()->isTranslationsLoaded());
+
+    EXPECT_EQ(controller.getTranslation("Menu.File"), "File");
+    EXPECT_EQ(controller.getTranslation("Engine.MoveNow"), "Move now!");
+    EXPECT_EQ(controller.getTranslation("No.Such.Key"), "##TRANSLATION##No.Such.Key");
+    EXPECT_EQ(controller.getTranslation("menu.file"), "##TRANSLATION##menu.file");
+    EXPECT_EQ(controller.getTranslation(""), "##TRANSLATION##");
+    EXPECT_EQ(controller.getStrictTranslation("No.Such.Key"), std::nullopt);
+    EXPECT_EQ(controller.getStrictTranslation("Menu.Help"), "Help");
+}
+
+TEST_F(PelControllerTest, LanguageWithoutItsOwnTableUsesTheCommonOne) {
+    WorkingFolder cwd;
+    TestSettings settings;
+    settings.RES_LANGUAGE = "de";
+    PelController controller;
+    controller.initController(settings);
+    EXPECT_EQ(controller.getResources()->getLanguage(), "de");
+    EXPECT_EQ(controller.getTranslation("Menu.File"), "File");
+}
+
+TEST_F(PelControllerTest, WorkingFolderTableWinsAndSetLanguageSwitchesTables) {
+    WorkingFolder cwd;
+    cwd.write("resources/translations/translations.properties", "Menu.File=File\r\n");
+    cwd.write("resources/translations/translations_de.properties", "Menu.File=Datei\r\n");
+    TestSettings settings;
+    PelController controller;
+    controller.initController(settings);
+    EXPECT_EQ(controller.getTranslation("Menu.File"), "File");
+    EXPECT_EQ(controller.getTranslation("Menu.Game"), "##TRANSLATION##Menu.Game");
+    controller.setLanguage("de");
+    EXPECT_EQ(settings.RES_LANGUAGE, "de");
+    EXPECT_FALSE(controller.getResources()->isTranslationsLoaded());
+    EXPECT_EQ(controller.getTranslation("Menu.File"), "Datei");
+}
+
+TEST_F(PelControllerTest, GuiFilesThroughTheControllersSkin) {
+    PelBuiltInResources::add("resources/gui/controllerskin/credits.txt", "Zandrell\r\nby us");
+    WorkingFolder cwd;
+    TestSettings settings;
+    settings.RES_SKIN = "controllerskin";
+    PelController controller;
+    controller.initController(settings);
+    EXPECT_EQ(controller.loadGuiResource("credits.txt"), "Zandrell\nby us\n");
+    EXPECT_EQ(controller.getGuiResource("credits.txt"), "builtin:resources/gui/controllerskin/credits.txt");
+    try {
+        controller.getGuiResource("ChessPieces.gif");
+        FAIL();
+    } catch (const PelResourcesException& e) {
+        EXPECT_TRUE(e.getMessage()->starts_with("File: "));
+        EXPECT_NE(e.getMessage()->find(" Jar: "), std::string::npos);
+    }
+}
+
+TEST_F(PelControllerTest, UseBeforeInitialisationIsAFailureNotACrash) {
+    PelController controller;
+    EXPECT_EQ(controller.getResources(), nullptr);
+    EXPECT_THROW(controller.getTranslation("Menu.File"), NullPointerException);
+    EXPECT_THROW(controller.loadGuiResource("credits.txt"), NullPointerException);
+    EXPECT_THROW(controller.autoLogging(), NullPointerException);
+    EXPECT_THROW(controller.setLanguage("de"), NullPointerException);
+    EXPECT_EQ(controller.getStrictTranslation(std::nullopt), std::nullopt);
+}
