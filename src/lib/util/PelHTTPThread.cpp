@@ -136,6 +136,9 @@ void PelHTTPThread::start() {
 }
 
 void PelHTTPThread::wait() {
+    if (std::this_thread::get_id() == thread_.get_id()) {
+        return; // a listener waiting for its own fetch
+    }
     const std::lock_guard lock(threadMutex_);
     if (thread_.joinable()) {
         thread_.join();

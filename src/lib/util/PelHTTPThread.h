@@ -78,7 +78,8 @@ public:
 
     // Starts the thread, which runs run() once; later calls do nothing.
     void start();
-    // Waits until the thread has ended; returns at once if it was never started. Any thread.
+    // Waits until the thread has ended; returns at once if it was never started, or when called on
+    // the fetching thread itself (by a listener). Any thread.
     void wait();
     // True once the fetch has ended (after its finished event). Any thread.
     bool isFinished() const noexcept { return finished_.load(); }

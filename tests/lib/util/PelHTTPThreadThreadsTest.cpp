@@ -248,6 +248,23 @@ TEST(PelHTTPThreadThreads, ProxyIsUsedForThisFetchOnly) {
     EXPECT_EQ(QNetworkProxy::applicationProxy(), processProxy) << "nothing process-wide is changed";
 }
 
+TEST(PelHTTPThreadThreads, RedirectsAreFollowedOnlyToHttp) {
+    LoopbackServer target(response("200 OK", "", "moved here\n"));
+    LoopbackServer toTarget(
+        response("302 Found", "Location: " + QByteArray::fromStdString(target.url("/new")) + "\r\n", ""));
+    EXPECT_EQ(fetch(toTarget.url("/old"), false), (Events{{LINE, "moved here\n"}, {FINISHED, ""}}));
+    EXPECT_EQ(target.requestHeads.size(), 1u);
+
+    for (const QByteArray location : {"file:///etc/hostname", "ftp://127.0.0.1/x"}) {
+        LoopbackServer toFile(response("302 Found", "Location: " + location + "\r\n", ""));
+        const Events events = fetch(toFile.url("/old"), false);
+        ASSERT_EQ(events.size(), 2u) << location.constData();
+        EXPECT_EQ(events[0].first, ERROR) << location.constData();
+        EXPECT_EQ(events[0].second.rfind("IOException: ", 0), 0u) << events[0].second;
+        EXPECT_EQ(events[1], (Event{FINISHED, ""}));
+    }
+}
+
 TEST(PelHTTPThreadThreads, FetchesWithDifferentProxiesAtOnceEachUseTheirOwn) {
     LoopbackServer origin(response("200 OK", "", "origin\n"));
     LoopbackServer proxyA(response("200 OK", "", "A\n"));
