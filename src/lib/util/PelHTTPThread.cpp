@@ -136,7 +136,7 @@ void PelHTTPThread::start() {
 }
 
 void PelHTTPThread::wait() {
-    if (std::this_thread::get_id() == thread_.get_id()) {
+    if (std::this_thread::get_id() == fetchingThread_.load()) {
         return; // a listener waiting for its own fetch
     }
     const std::lock_guard lock(threadMutex_);
@@ -158,6 +158,7 @@ void PelHTTPThread::run() {
         log.warning("A URL fetch thread runs once only: " + url_);
         return;
     }
+    fetchingThread_.store(std::this_thread::get_id());
     try {
         getURLContent();
     } catch (...) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "lib/exceptions/IOException.h"
@@ -119,6 +120,7 @@ private:
     std::string buffer_; // the collected text in the at-once mode; fetching thread only
     std::atomic<bool> ran_{false};
     std::atomic<bool> finished_{false};
+    std::atomic<std::thread::id> fetchingThread_{};
     std::exception_ptr failure_;
     std::mutex threadMutex_;
     std::thread thread_;

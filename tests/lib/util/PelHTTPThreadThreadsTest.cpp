@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -374,6 +375,22 @@ TEST(PelHTTPThreadThreads, AListenerFailureOnALineEndsTheFetch) {
                   (Events{first, {ERROR, "IOException: listener broke"}, {FINISHED, ""}}));
         EXPECT_EQ(thread.getFailure(), nullptr);
     }
+}
+
+TEST(PelHTTPThreadThreads, AListenerMayWaitForItsOwnFetch) {
+    struct Waiter : PelHTTPThread::ActionListener {
+        void actionPerformed(const PelHTTPThread::ActionEvent& event) override {
+            event.getSource()->wait();
+            ++calls;
+        }
+        std::atomic<int> calls{0};
+    };
+    LoopbackServer server(response("200 OK", "", "one\n"));
+    PelHTTPThread thread(server.url("/"), false, "", "");
+    auto waiter = std::make_shared<Waiter>();
+    thread.addActionListener(waiter);
+    EXPECT_EQ(fetch(thread), (Events{{LINE, "one\n"}, {FINISHED, ""}}));
+    EXPECT_EQ(waiter->calls.load(), 2);
 }
 
 TEST(PelHTTPThreadThreads, AListenerFailureOnFinishedEndsTheThreadAndIsKept) {
