@@ -233,9 +233,9 @@ def to_px(points, ox, oy):
 
 def draw_piece(layer, name, column, row):
     """Draws one piece onto the RGBA layer at its tile."""
-    spec = PIECES[name]()
-    shapes, details = spec[0], spec[1]
-    dots = spec[2] if len(spec) > 2 else []
+    drawing = PIECES[name]()
+    shapes, details = drawing[0], drawing[1]
+    dots = drawing[2] if len(drawing) > 2 else []
     ox, oy = column * TILE, row * TILE
     white = row == 1
     w = OUTLINE_WIDTH * SCALE
