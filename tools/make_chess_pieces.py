@@ -149,11 +149,9 @@ def bishop():
     ball = ellipse(20, 6.2, 2.0, 2.0)
     shapes = base(9.0, 31.0) + [foot, stem, collar, mitre, ball]
     details = [([(17.4, 17.8), (23.2, 12.2)], 1.1),            # the slit of the mitre
-               ([(20.3, 16.6), (20.3, 19.6)], 0.0),
                ([(14.6, 23.6), (25.4, 23.6)], 0.8),
                ([(14.2, 26.4), (25.8, 26.4)], 0.8),
                ([(10.2, 31.9), (29.8, 31.9)], 0.8)]
-    details = [d for d in details if d[1] > 0]
     return shapes, details
 
 
