@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/chess/Chess.h"
@@ -32,16 +34,18 @@ Position fromFen(const std::string& fen) {
 
 const char* const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const char* const KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
-const char* const POSITION3 = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1";
-const char* const POSITION4 = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1";
 
-void perft(benchmark::State& state, const char* fen) {
+// Perft at the deepest depth the reference file lists; a count that differs from the published one
+// marks the benchmark as failed.
+void perft(benchmark::State& state, std::string fen, int depth, uint64_t expected) {
     const Position position = fromFen(fen);
-    const int depth = static_cast<int>(state.range(0));
     uint64_t nodes = 0;
     for (auto _ : state) {
         nodes = Chess::perft(position.board, position.color, depth);
         benchmark::DoNotOptimize(nodes);
+    }
+    if (nodes != expected) {
+        state.SkipWithError(("perft " + std::to_string(nodes) + ", published " + std::to_string(expected)).c_str());
     }
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["nodes_per_second"] =
@@ -56,10 +60,35 @@ void legalMoveList(benchmark::State& state, const char* fen) {
     }
 }
 
-BENCHMARK_CAPTURE(perft, start, START)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(perft, kiwipete, KIWIPETE)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(perft, position3, POSITION3)->Arg(6)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(perft, position4, POSITION4)->Arg(5)->Unit(benchmark::kMillisecond);
+// One benchmark per line of the reference file.
+bool registerReferencePositions() {
+    std::ifstream in(std::string(PEL_TEST_DATA_DIR) + "/perft.tsv");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string name, fen, count;
+        std::getline(fields, name, '\t');
+        std::getline(fields, fen, '\t');
+        std::vector<uint64_t> counts;
+        while (std::getline(fields, count, '\t')) {
+            counts.push_back(std::stoull(count));
+        }
+        if (counts.empty()) {
+            continue;
+        }
+        const int depth = static_cast<int>(counts.size());
+        benchmark::RegisterBenchmark(("perft/" + name + "/" + std::to_string(depth)).c_str(), perft, fen, depth,
+                                     counts.back())
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    return true;
+}
+
+const bool registered = registerReferencePositions();
+
 BENCHMARK_CAPTURE(legalMoveList, start, START)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(legalMoveList, kiwipete, KIWIPETE)->Unit(benchmark::kMicrosecond);
 

@@ -17,12 +17,14 @@ using move::MoveInput;
 
 // Decides which pseudo-legal moves need the full trial (apply on a copy, then the attack test on
 // the own king). A move needs none when the king is not in check, the king does not move, it is no
-// en-passant capture and its from-square shares no line with the king: leaving that square opens
-// no line to the king, and the arrival can only block or capture. The answers are the trial's.
+// en-passant capture and its from-square is not pinned: leaving a square opens at most the line
+// from the king through it, and the arrival can only block or capture (the capturing piece then
+// stands where the captured one stood). The answers are exactly the trial's.
 class KingSafety {
 public:
     KingSafety(const Board& board, int32_t owner)
-        : owner_(owner), king_(ChessPiece::getSingleKingField(board, owner)),
+        : squares_(board.getBoardArray()), owner_(owner), other_(Board::invertOwner(owner)),
+          king_(ChessPiece::getSingleKingField(board, owner)),
           enPassant_(board.getBoardArray()[Board::IDX_ENPASSANT_FIELD]),
           inCheck_(ChessPiece::attacked(board.getBoardArray(), king_, owner)) {}
 
@@ -30,9 +32,7 @@ public:
         if (inCheck_ || m.from == king_ || m.to == enPassant_) {
             return true;
         }
-        const int files = m.from % 10 - king_ % 10;
-        const int ranks = m.from / 10 - king_ / 10;
-        return files == 0 || ranks == 0 || files == ranks || files == -ranks;
+        return mayBePinned(m.from);
     }
     // The trial on a board where m has been applied.
     bool safeAfter(const Board& trial, const CompactMove& m) const {
@@ -40,7 +40,34 @@ public:
     }
 
 private:
+    // True when the from-square is the first piece on a line from the king and the next piece
+    // beyond it on that line is an enemy slider moving along such lines.
+    bool mayBePinned(int from) const {
+        const int files = from % 10 - king_ % 10;
+        const int ranks = from / 10 - king_ / 10;
+        if (files != 0 && ranks != 0 && files != ranks && files != -ranks) {
+            return false;
+        }
+        const int direction = 10 * ((ranks > 0) - (ranks < 0)) + ((files > 0) - (files < 0));
+        int at = king_ + direction;
+        while (squares_[static_cast<std::size_t>(at)] & Board::EMPTY_FIELD) {
+            at += direction;
+        }
+        if (at != from) {
+            return false;
+        }
+        do {
+            at += direction;
+        } while (squares_[static_cast<std::size_t>(at)] & Board::EMPTY_FIELD);
+        const int32_t code = squares_[static_cast<std::size_t>(at)];
+        const bool diagonal = files != 0 && ranks != 0;
+        const int32_t sliders = Board::PIECE_QUEEN | (diagonal ? Board::PIECE_BISHOP : Board::PIECE_ROOK);
+        return (code & other_) && (code & sliders);
+    }
+
+    const Board::BoardArray& squares_;
     int32_t owner_;
+    int32_t other_;
     int king_;
     int enPassant_;
     bool inCheck_;
