@@ -1,0 +1,52 @@
+#pragma once
+// XBoardController: the controller of the xboard mode, one per process. init reads (and on the first
+// run writes) the settings file <home>/.zandrell/xboard-0.4.xml, sets up logging and resources,
+// registers the exit hook and runs the protocol loop on the calling thread until the interface says
+// "quit" or its input ends.
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lib/controller/PelController.h"
+#include "zandrell/clients/xboard/controller/XBoardSettings.h"
+
+namespace pelworth::zandrell::clients::xboard::controller {
+
+class XBoardController : public lib::controller::PelController {
+public:
+    // The single controller, made at the first call. Thread-safe.
+    static XBoardController& getInstance();
+
+    // The settings file: <home>/.zandrell/xboard-0.4.xml (home as HOME gives it).
+    static std::filesystem::path zandrellSettingsFile();
+
+    // The whole xboard mode on standard input and output; the arguments are not looked at. Returns
+    // true when the protocol loop ran to its end ("quit" or the end of input); false when start-up
+    // or the loop failed: the failure's one-line text form is then on standard error, "Unexpected
+    // Exception, program halted !" is logged at severe level and endApp has run. Main thread; once
+    // per process.
+    bool init(const std::vector<std::string>& arguments);
+    // The same on the given streams (not owned), for tests.
+    bool init(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err);
+
+    // The settings in use; null until init has read them. The object stays at the same address for
+    // the controller's life (setSettings copies into it).
+    XBoardSettings* getSettings() const noexcept { return settings_.get(); }
+    // Replaces the values of the settings in use with those of settings (the logging set-up keeps
+    // referring to the same object); before init, makes the settings object from it.
+    void setSettings(const XBoardSettings& settings);
+
+    // Logs "Shutdown Zandrell." at information level; does not end the process.
+    void endApp();
+
+private:
+    XBoardController() = default;
+    void readSettings();
+
+    std::unique_ptr<XBoardSettings> settings_;
+};
+
+} // namespace pelworth::zandrell::clients::xboard::controller
