@@ -66,19 +66,25 @@ public:
         }
     }
 
-    template <typename T> void severe(T&& m, std::exception_ptr e = nullptr) { log(Level::SEVERE, std::forward<T>(m), e); }
-    template <typename T> void warning(T&& m, std::exception_ptr e = nullptr) { log(Level::WARNING, std::forward<T>(m), e); }
-    template <typename T> void info(T&& m, std::exception_ptr e = nullptr) { log(Level::INFO, std::forward<T>(m), e); }
-    template <typename T> void config(T&& m, std::exception_ptr e = nullptr) { log(Level::CONFIG, std::forward<T>(m), e); }
-    template <typename T> void fine(T&& m, std::exception_ptr e = nullptr) { log(Level::FINE, std::forward<T>(m), e); }
-    template <typename T> void finer(T&& m, std::exception_ptr e = nullptr) { log(Level::FINER, std::forward<T>(m), e); }
-    template <typename T> void finest(T&& m, std::exception_ptr e = nullptr) { log(Level::FINEST, std::forward<T>(m), e); }
+    // One per level; the level test comes first and inline, so a disabled call costs one load.
+    template <typename T> void severe(T&& m, std::exception_ptr e = nullptr) { at(Level::SEVERE, std::forward<T>(m), e); }
+    template <typename T> void warning(T&& m, std::exception_ptr e = nullptr) { at(Level::WARNING, std::forward<T>(m), e); }
+    template <typename T> void info(T&& m, std::exception_ptr e = nullptr) { at(Level::INFO, std::forward<T>(m), e); }
+    template <typename T> void config(T&& m, std::exception_ptr e = nullptr) { at(Level::CONFIG, std::forward<T>(m), e); }
+    template <typename T> void fine(T&& m, std::exception_ptr e = nullptr) { at(Level::FINE, std::forward<T>(m), e); }
+    template <typename T> void finer(T&& m, std::exception_ptr e = nullptr) { at(Level::FINER, std::forward<T>(m), e); }
+    template <typename T> void finest(T&& m, std::exception_ptr e = nullptr) { at(Level::FINEST, std::forward<T>(m), e); }
 
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
 private:
     friend class LoggerRegistry;
+    template <typename T> void at(Level level, T&& m, std::exception_ptr& e) {
+        if (isLoggable(level)) {
+            log(level, std::forward<T>(m), std::move(e));
+        }
+    }
     explicit Logger(std::string name, Logger* parent);
 
     std::string name_;
