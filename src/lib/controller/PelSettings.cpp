@@ -54,8 +54,8 @@ std::string_view typeWord(PelSettings::Kind kind) {
 }
 
 std::optional<PelSettings::Kind> kindOfType(std::string_view type) {
-    for (PelSettings::Kind kind :
-         {PelSettings::Kind::Int, PelSettings::Kind::Double, PelSettings::Kind::Boolean, PelSettings::Kind::Text}) {
+    for (PelSettings::Kind kind : {PelSettings::Kind::Int, PelSettings::Kind::Double,
+                                   PelSettings::Kind::Boolean, PelSettings::Kind::Text}) {
         if (PelTools::equalsIgnoreCase(type, typeWord(kind))) {
             return kind;
         }
@@ -160,7 +160,8 @@ void PelSettings::generateDocumentBySettings(pugi::xml_document& document) const
         for (const Setting& setting : level->settings) {
             ordered.push_back(&setting);
         }
-        std::sort(ordered.begin(), ordered.end(), [](const Setting* a, const Setting* b) { return a->name < b->name; });
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const Setting* a, const Setting* b) { return a->name < b->name; });
         for (const Setting* setting : ordered) {
             if (!taken.insert(setting->name).second) {
                 continue; // a base's member of a name the subclass redeclares
@@ -250,7 +251,8 @@ void PelSettings::readSettingsFromXml(const std::filesystem::path& file) {
     walkRoot.traverse(collector);
 
     for (const pugi::xml_node& element : elements) {
-        applyElement(PelToolsXML::getAttribute(element, ATTRIBUTE_NAME), PelToolsXML::getAttribute(element, ATTRIBUTE_TYPE),
+        applyElement(PelToolsXML::getAttribute(element, ATTRIBUTE_NAME),
+                     PelToolsXML::getAttribute(element, ATTRIBUTE_TYPE),
                      PelToolsXML::getAttribute(element, ATTRIBUTE_VALUE),
                      PelToolsXML::getAttribute(element, ATTRIBUTE_DESCRIPTION));
     }
@@ -306,11 +308,13 @@ void PelSettings::applyElement(const std::string& name, const std::string& type,
         if (seen->kind == *typeKind) {
             seen->set(*this, *converted);
         } else if (seen->kind == Kind::Double && *typeKind == Kind::Int) {
-            seen->set(*this, static_cast<double>(std::get<std::int32_t>(*converted))); // widening, as an int fits
+            seen->set(*this,
+                      static_cast<double>(std::get<std::int32_t>(*converted))); // widening, as an int fits
         } else {
             try {
-                throw IllegalArgumentException("Can not set " + std::string(typeWord(seen->kind)) + " field " + name +
-                                               " to " + std::string(typeWord(*typeKind)) + " value \"" + value + "\"");
+                throw IllegalArgumentException("Can not set " + std::string(typeWord(seen->kind)) +
+                                               " field " + name + " to " + std::string(typeWord(*typeKind)) +
+                                               " value \"" + value + "\"");
             } catch (const IllegalArgumentException&) {
                 wrap("IllegalArgumentException");
             }
@@ -377,16 +381,17 @@ PelSettings::LoadOutcome PelSettings::readSettingsOrWriteDefaults(const std::fil
         std::filesystem::rename(file, backup, renameError);
         if (renameError) {
             try {
-                throw IOException("Settings file " + file.string() + " could not be read and could not be kept as " +
-                                  backup.string() + " (" + renameError.message() + "); left as it is");
+                throw IOException("Settings file " + file.string() +
+                                  " could not be read and could not be kept as " + backup.string() + " (" +
+                                  renameError.message() + "); left as it is");
             } catch (const IOException&) {
                 wrap("IOException");
             }
         }
         log.warning([&] {
             return "Settings file " + file.string() + " could not be read (" +
-                   withoutLastSeparator(BaseException::chainText(failure, "; ")) + "), kept it as " + backup.string() +
-                   " and wrote the defaults.";
+                   withoutLastSeparator(BaseException::chainText(failure, "; ")) + "), kept it as " +
+                   backup.string() + " and wrote the defaults.";
         });
     } else {
         log.fine([&] { return "Settings file " + file.string() + " not found, writing the defaults."; });

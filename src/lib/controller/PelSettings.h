@@ -104,13 +104,15 @@ protected:
     template <class C, class T>
     void declareSetting(std::string name, T C::*member, std::string C::*description = nullptr) {
         static_assert(std::is_base_of_v<PelSettings, C>, "settings members belong to a PelSettings class");
-        static_assert(std::is_same_v<T, std::int32_t> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
-                          std::is_same_v<T, std::string>,
+        static_assert(std::is_same_v<T, std::int32_t> || std::is_same_v<T, double> ||
+                          std::is_same_v<T, bool> || std::is_same_v<T, std::string>,
                       "a setting is an int, a double, a bool or a std::string");
         Setting setting;
         setting.name = std::move(name);
         setting.kind = kindOf<T>();
-        setting.get = [member](const PelSettings& self) -> Value { return static_cast<const C&>(self).*member; };
+        setting.get = [member](const PelSettings& self) -> Value {
+            return static_cast<const C&>(self).*member;
+        };
         setting.set = [member](PelSettings& self, const Value& value) {
             static_cast<C&>(self).*member = std::get<T>(value);
         };

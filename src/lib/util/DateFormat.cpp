@@ -14,14 +14,19 @@ using exceptions::ParseException;
 
 namespace {
 
-constexpr std::array<std::string_view, 12> MONTHS = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> MONTHS = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 7> WEEKDAYS = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                       "Thursday", "Friday", "Saturday"};
 constexpr std::string_view LETTERS = "yMdEaHkKhmsS";
 
-bool isAsciiLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
 bool isNumericToken(char letter, int count) noexcept {
     switch (letter) {
     case 'y':
@@ -49,7 +54,9 @@ std::string number(int value, int minimumDigits) {
     return value < 0 ? "-" + digits : digits;
 }
 
-bool isLeapYear(int year) noexcept { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) noexcept {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) noexcept {
     static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -91,7 +98,8 @@ bool startsWithIgnoreCase(std::string_view text, std::string_view word) noexcept
 }
 
 // Matches one of the names (full name first, then its first three letters); returns its index.
-template <std::size_t N> int matchName(std::string_view text, std::size_t& pos, const std::array<std::string_view, N>& names) {
+template <std::size_t N>
+int matchName(std::string_view text, std::size_t& pos, const std::array<std::string_view, N>& names) {
     for (std::size_t i = 0; i < N; ++i) {
         if (startsWithIgnoreCase(text.substr(pos), names[i])) {
             pos += names[i].size();
@@ -169,7 +177,9 @@ DateFormat::DateFormat(std::string_view pattern) : pattern_(pattern) {
     flushLiteral();
 }
 
-std::string DateFormat::format(TimePoint time) const { return format(toLocalFields(time)); }
+std::string DateFormat::format(TimePoint time) const {
+    return format(toLocalFields(time));
+}
 
 std::string DateFormat::format(const Fields& f) const {
     std::string text;
@@ -230,15 +240,17 @@ std::string DateFormat::format(const Fields& f) const {
     return text;
 }
 
-DateFormat::TimePoint DateFormat::parse(std::string_view text) const { return fromLocalFields(parseFields(text)); }
+DateFormat::TimePoint DateFormat::parse(std::string_view text) const {
+    return fromLocalFields(parseFields(text));
+}
 
 DateFormat::Fields DateFormat::parseFields(std::string_view text) const {
     const auto fail = [&]() { return ParseException("Unparseable date: \"" + std::string(text) + "\""); };
     Fields f;
     std::size_t pos = 0;
-    int hour24 = -1;      // from H or k
-    int hour12 = -1;      // from h or K (0-11)
-    int amPm = -1;        // 0 AM, 1 PM
+    int hour24 = -1; // from H or k
+    int hour12 = -1; // from h or K (0-11)
+    int amPm = -1;   // 0 AM, 1 PM
     bool twoDigitYear = false;
     for (std::size_t t = 0; t < tokens_.size(); ++t) {
         const Token& token = tokens_[t];

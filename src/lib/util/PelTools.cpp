@@ -29,8 +29,12 @@ using exceptions::NumberFormatException;
 
 namespace {
 
-char upperAscii(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char lowerAscii(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char upperAscii(char c) noexcept {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char lowerAscii(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 NumberFormatException badNumber(std::string_view text) {
     return NumberFormatException("For input string: \"" + std::string(text) + "\"");
@@ -67,7 +71,9 @@ std::string pad(const std::string& text, int length, const std::string& fill, bo
     return front + work;
 }
 
-std::string systemMessage(int error) { return std::generic_category().message(error); }
+std::string systemMessage(int error) {
+    return std::generic_category().message(error);
+}
 
 } // namespace
 
@@ -141,7 +147,9 @@ std::string PelTools::replaceAllSubString(std::string_view source, std::string_v
     return result;
 }
 
-std::string PelTools::intToString(std::int32_t value) { return std::to_string(value); }
+std::string PelTools::intToString(std::int32_t value) {
+    return std::to_string(value);
+}
 
 std::int32_t PelTools::stringToInt(std::string_view text) {
     if (text.empty()) {
@@ -176,7 +184,8 @@ std::string PelTools::doubleToString(double value) {
     }
     // The shortest digits that read back as the value, in the form d.ddde[+-]xx.
     std::array<char, 64> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+    auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
     std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     std::string sign;
     if (text.front() == '-') {
@@ -231,7 +240,8 @@ std::string PelTools::doubleToStringC(double value) {
     }
     // Fixed notation with two digits, correctly rounded on the exact binary value (ties to even).
     std::array<char, 400> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
+    auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
     std::string text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     // "#.00" forces no integer digit: 0.50 is written .50.
     if (text.starts_with("0.")) {
@@ -388,8 +398,8 @@ bool PelTools::isArgSet(int argc, const char* const* argv, std::string_view argu
 
 logging::Level PelTools::getLevelByString(std::string_view name) {
     using logging::Level;
-    static constexpr std::array<Level, 9> levels = {Level::ALL,  Level::FINEST,  Level::FINER,
-                                                    Level::FINE, Level::CONFIG,  Level::INFO,
+    static constexpr std::array<Level, 9> levels = {Level::ALL,     Level::FINEST, Level::FINER,
+                                                    Level::FINE,    Level::CONFIG, Level::INFO,
                                                     Level::WARNING, Level::SEVERE, Level::OFF};
     for (Level level : levels) {
         if (equalsIgnoreCase(name, logging::levelName(level))) {
@@ -460,8 +470,7 @@ std::string PelTools::readTextFile(const std::filesystem::path& file) {
 
 std::string PelTools::readTextFileFromUrl(std::string_view url) {
     std::string_view rest = url;
-    if (const std::size_t colon = rest.find(':'); colon != std::string_view::npos &&
-                                                  rest.find('/') > colon) {
+    if (const std::size_t colon = rest.find(':'); colon != std::string_view::npos && rest.find('/') > colon) {
         rest.remove_prefix(colon + 1); // the scheme
     }
     if (rest.starts_with("//")) {
@@ -500,7 +509,8 @@ std::optional<std::string> PelTools::getExtension(const std::optional<std::files
     return name.substr(dot + 1);
 }
 
-std::filesystem::path PelTools::patchFileExtension(const std::filesystem::path& file, std::string_view ending) {
+std::filesystem::path PelTools::patchFileExtension(const std::filesystem::path& file,
+                                                   std::string_view ending) {
     const std::string absolute = std::filesystem::absolute(file).string();
     if (toUpper(absolute).ends_with(toUpper(ending))) {
         return file;
@@ -510,7 +520,8 @@ std::filesystem::path PelTools::patchFileExtension(const std::filesystem::path& 
 
 namespace {
 
-template <class Filter> std::optional<std::vector<std::string>> listNames(const std::string& folder, const Filter& filter) {
+template <class Filter>
+std::optional<std::vector<std::string>> listNames(const std::string& folder, const Filter& filter) {
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
         return std::nullopt;
@@ -536,8 +547,8 @@ template <class Filter> std::optional<std::vector<std::string>> listNames(const 
     return names;
 }
 
-std::optional<std::vector<std::filesystem::path>> toFiles(const std::string& folder,
-                                                          const std::optional<std::vector<std::string>>& names) {
+std::optional<std::vector<std::filesystem::path>>
+toFiles(const std::string& folder, const std::optional<std::vector<std::string>>& names) {
     if (!names) {
         return std::nullopt;
     }
@@ -566,8 +577,8 @@ std::optional<std::vector<std::string>> PelTools::getFileNamesInDirByExtension(c
     return listNames(folder, FileExtensionFilter(ending));
 }
 
-std::optional<std::vector<std::filesystem::path>> PelTools::getFilesInDirByExtension(const std::string& folder,
-                                                                                     std::string_view ending) {
+std::optional<std::vector<std::filesystem::path>>
+PelTools::getFilesInDirByExtension(const std::string& folder, std::string_view ending) {
     return toFiles(folder, getFileNamesInDirByExtension(folder, ending));
 }
 

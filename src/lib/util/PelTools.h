@@ -92,7 +92,8 @@ public:
     static std::string dateToString(const std::optional<TimePoint>& time, std::string_view pattern);
     // An absent or empty text gives no time; otherwise the text parsed by the pattern as local time.
     // Raises ParseException for a text the pattern does not match.
-    static std::optional<TimePoint> stringToDate(const std::optional<std::string>& text, std::string_view pattern);
+    static std::optional<TimePoint> stringToDate(const std::optional<std::string>& text,
+                                                 std::string_view pattern);
 
     // A fresh generator per call: uniform over 0 .. maximum-1 when maximum > 0, else any 32-bit value.
     static std::int32_t getRandomInt(std::int32_t maximum);
@@ -126,7 +127,8 @@ public:
     static std::optional<std::string> getExtension(const std::optional<std::filesystem::path>& file);
     // The file itself when its absolute path ends with ending ignoring case, otherwise the absolute
     // path followed directly by ending (no dot added).
-    static std::filesystem::path patchFileExtension(const std::filesystem::path& file, std::string_view ending);
+    static std::filesystem::path patchFileExtension(const std::filesystem::path& file,
+                                                    std::string_view ending);
 
     // The names (or files: folder / name) of the folder's entries accepted by the filter, in the
     // order the platform lists them; empty when none matches; absent when the folder does not
@@ -137,8 +139,8 @@ public:
                                                                                    std::string_view prefix);
     static std::optional<std::vector<std::string>> getFileNamesInDirByExtension(const std::string& folder,
                                                                                 std::string_view ending);
-    static std::optional<std::vector<std::filesystem::path>> getFilesInDirByExtension(const std::string& folder,
-                                                                                      std::string_view ending);
+    static std::optional<std::vector<std::filesystem::path>>
+    getFilesInDirByExtension(const std::string& folder, std::string_view ending);
 
     // ASCII case mapping used by the tools' comparisons.
     static std::string toUpper(std::string_view text);

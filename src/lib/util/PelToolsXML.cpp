@@ -41,7 +41,8 @@ bool isBlank(const char* text) {
 std::unique_ptr<pugi::xml_document> checked(std::unique_ptr<pugi::xml_document> document,
                                             const pugi::xml_parse_result& result, const std::string& source) {
     if (!result) {
-        throw SAXException(source + ": " + result.description() + " at offset " + std::to_string(result.offset));
+        throw SAXException(source + ": " + result.description() + " at offset " +
+                           std::to_string(result.offset));
     }
     int elements = 0;
     for (const pugi::xml_node& node : document->children()) {
@@ -66,14 +67,33 @@ std::unique_ptr<pugi::xml_document> checked(std::unique_ptr<pugi::xml_document> 
     if (elements > 1) {
         throw SAXException(source + ": The markup following the root element must be well-formed");
     }
+    // An attribute may appear only once in an element.
+    struct DuplicateFinder : pugi::xml_tree_walker {
+        std::string duplicate;
+        bool for_each(pugi::xml_node& node) override {
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+                for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
+                    if (std::string_view(a.name()) == b.name()) {
+                        duplicate = std::string(node.name()) + "/" + a.name();
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }
+    } finder;
+    document->traverse(finder);
+    if (!finder.duplicate.empty()) {
+        throw SAXException(source + ": Attribute appears more than once: " + finder.duplicate);
+    }
     return document;
 }
 
 // Top-level nodes as text; declarations are left out (the callers write their own).
 void printNodes(std::ostream& out, const pugi::xml_document& document, unsigned flags) {
     for (const pugi::xml_node& node : document.children()) {
-        if (node.type() == pugi::node_declaration) {
-            continue;
+        if (node.type() == pugi::node_declaration || node.type() == pugi::node_pcdata) {
+            continue; // the blanks around the root element (anything else was rejected at load)
         }
         node.print(out, "    ", flags, pugi::encoding_utf8);
     }
@@ -121,7 +141,9 @@ void PelToolsXML::saveXmlFile(const std::filesystem::path& file, const pugi::xml
     }
 }
 
-std::unique_ptr<pugi::xml_document> PelToolsXML::createXmlDocument() { return std::make_unique<pugi::xml_document>(); }
+std::unique_ptr<pugi::xml_document> PelToolsXML::createXmlDocument() {
+    return std::make_unique<pugi::xml_document>();
+}
 
 std::unique_ptr<pugi::xml_document> PelToolsXML::stringToXml(std::string_view text) {
     auto document = std::make_unique<pugi::xml_document>();
@@ -160,7 +182,8 @@ double PelToolsXML::getDoubleAttribute(const pugi::xml_node& element, const char
     return PelTools::stringToDouble(value);
 }
 
-DateFormat::TimePoint PelToolsXML::getSimpleCalendarAttribute(const pugi::xml_node& element, const char* name) {
+DateFormat::TimePoint PelToolsXML::getSimpleCalendarAttribute(const pugi::xml_node& element,
+                                                              const char* name) {
     return DateFormat(SIMPLE_DATE_FORMAT).parse(getAttribute(element, name));
 }
 

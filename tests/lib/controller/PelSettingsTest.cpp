@@ -72,7 +72,9 @@ struct FrontSettings : PelControllerSettings {
 struct EngineLikeSettings : PelSettings {
     std::int32_t GAME_MODE = 0;
     std::string GAME_MODE_DOC = "Game mode.";
-    EngineLikeSettings() { declareSetting("GAME_MODE", &EngineLikeSettings::GAME_MODE, &EngineLikeSettings::GAME_MODE_DOC); }
+    EngineLikeSettings() {
+        declareSetting("GAME_MODE", &EngineLikeSettings::GAME_MODE, &EngineLikeSettings::GAME_MODE_DOC);
+    }
 };
 struct DeeperSettings : EngineLikeSettings {
     double FIXED_TIME_PER_MOVE = 1000.0;
@@ -107,7 +109,9 @@ std::string element(const std::string& name, const std::string& value, const std
            "\" TYPE=\"" + type + "\" />\n";
 }
 
-std::string home() { return pelworth::lib::util::PelTools::getUserHomeFolder(); }
+std::string home() {
+    return pelworth::lib::util::PelTools::getUserHomeFolder();
+}
 
 // The text of the file written by FrontSettings with its defaults.
 std::string expectedFrontFile() {
@@ -116,9 +120,11 @@ std::string expectedFrontFile() {
            "    <SETTING NAME=\"DEPTH\" VALUE=\"-7\" DESCRIPTION=\"Search depth.\" TYPE=\"int\" />\n"
            "    <SETTING NAME=\"ENGINE\" VALUE=\"pelworth.zandrell.engines.zandrell.ZandrellEngine\" "
            "DESCRIPTION=\"Engine class.\" TYPE=\"String\" />\n"
-           "    <SETTING NAME=\"LOG_TO_CONSOLE\" VALUE=\"false\" DESCRIPTION=\"Console log (off for xboard).\" "
+           "    <SETTING NAME=\"LOG_TO_CONSOLE\" VALUE=\"false\" DESCRIPTION=\"Console log (off for "
+           "xboard).\" "
            "TYPE=\"boolean\" />\n"
-           "    <SETTING NAME=\"NOTE\" VALUE=\"a&lt;b &amp; &quot;c&quot; 'd'>\" DESCRIPTION=\"\" TYPE=\"String\" />\n"
+           "    <SETTING NAME=\"NOTE\" VALUE=\"a&lt;b &amp; &quot;c&quot; 'd'>\" DESCRIPTION=\"\" "
+           "TYPE=\"String\" />\n"
            "    <SETTING NAME=\"RATIO\" VALUE=\"0.25\" DESCRIPTION=\"Ratio.\" TYPE=\"double\" />\n"
            "    <SETTING NAME=\"SCALE\" VALUE=\"1.2E7\" DESCRIPTION=\"Scale.\" TYPE=\"double\" />\n"
            "    <SETTING NAME=\"TINY\" VALUE=\"1.0E-4\" DESCRIPTION=\"Tiny.\" TYPE=\"double\" />\n"
@@ -126,11 +132,14 @@ std::string expectedFrontFile() {
            home() +
            "/.zandrell/xboard.log\" DESCRIPTION=\"Logfile.\" TYPE=\"String\" />\n"
            "    <SETTING NAME=\"LOG_LEVEL\" VALUE=\"INFO\" DESCRIPTION=\"Loglevel.\" TYPE=\"String\" />\n"
-           "    <SETTING NAME=\"LOG_TO_FILE\" VALUE=\"true\" DESCRIPTION=\"Do log into file.\" TYPE=\"boolean\" />\n"
-           "    <SETTING NAME=\"PROJECT_NAME\" VALUE=\"zandrell\" DESCRIPTION=\"Project Name (do not change!)\" "
+           "    <SETTING NAME=\"LOG_TO_FILE\" VALUE=\"true\" DESCRIPTION=\"Do log into file.\" "
+           "TYPE=\"boolean\" />\n"
+           "    <SETTING NAME=\"PROJECT_NAME\" VALUE=\"zandrell\" DESCRIPTION=\"Project Name (do not "
+           "change!)\" "
            "TYPE=\"String\" />\n"
            "    <SETTING NAME=\"RES_LANGUAGE\" VALUE=\"en\" DESCRIPTION=\"Language\" TYPE=\"String\" />\n"
-           "    <SETTING NAME=\"RES_SKIN\" VALUE=\"default\" DESCRIPTION=\"GUI Resource skin\" TYPE=\"String\" />\n"
+           "    <SETTING NAME=\"RES_SKIN\" VALUE=\"default\" DESCRIPTION=\"GUI Resource skin\" "
+           "TYPE=\"String\" />\n"
            "</SETTINGS>\n";
 }
 
@@ -184,8 +193,9 @@ TEST_F(PelSettingsTest, ControllerSettingsDefaultsAndKeyOrder) {
     EXPECT_TRUE(settings.LOG_TO_FILE);
     EXPECT_TRUE(settings.LOG_TO_CONSOLE);
     EXPECT_EQ(settings.PROJECT_NAME, "zandrell");
-    EXPECT_EQ(settings.getKeys(), (std::vector<std::string>{"LOG_FILE", "LOG_LEVEL", "LOG_TO_CONSOLE", "LOG_TO_FILE",
-                                                            "PROJECT_NAME", "RES_LANGUAGE", "RES_SKIN"}));
+    EXPECT_EQ(settings.getKeys(),
+              (std::vector<std::string>{"LOG_FILE", "LOG_LEVEL", "LOG_TO_CONSOLE", "LOG_TO_FILE",
+                                        "PROJECT_NAME", "RES_LANGUAGE", "RES_SKIN"}));
     EXPECT_FALSE(std::filesystem::exists(TempHome::path() / ".zandrell" / "desktop.log")); // touches no file
 }
 
@@ -198,11 +208,13 @@ TEST_F(PelSettingsTest, WriteGivesTheExactFileText) {
 TEST_F(PelSettingsTest, KeyOrderFollowsTheClassChainThenNames) {
     // Most derived class first; within one class by character code ("FIXED_TIME_PER_MOVE" before
     // "FIXED_TIME_PER_MOVES_MOVE_COUNT"), whatever the declaration order.
-    EXPECT_EQ(DeeperSettings().getKeys(),
-              (std::vector<std::string>{"FIXED_TIME_PER_MOVE", "FIXED_TIME_PER_MOVES_MOVE_COUNT", "GAME_MODE"}));
+    EXPECT_EQ(
+        DeeperSettings().getKeys(),
+        (std::vector<std::string>{"FIXED_TIME_PER_MOVE", "FIXED_TIME_PER_MOVES_MOVE_COUNT", "GAME_MODE"}));
     EXPECT_EQ(FrontSettings().getKeys(),
-              (std::vector<std::string>{"DEPTH", "ENGINE", "LOG_TO_CONSOLE", "NOTE", "RATIO", "SCALE", "TINY", "LOG_FILE",
-                                        "LOG_LEVEL", "LOG_TO_FILE", "PROJECT_NAME", "RES_LANGUAGE", "RES_SKIN"}));
+              (std::vector<std::string>{"DEPTH", "ENGINE", "LOG_TO_CONSOLE", "NOTE", "RATIO", "SCALE", "TINY",
+                                        "LOG_FILE", "LOG_LEVEL", "LOG_TO_FILE", "PROJECT_NAME",
+                                        "RES_LANGUAGE", "RES_SKIN"}));
 }
 
 TEST_F(PelSettingsTest, ReadBackRestoresEveryKindAndBothRedeclaredMembers) {
@@ -261,23 +273,25 @@ TEST_F(PelSettingsTest, ReaderRulesForFilesItAccepts) {
              EXPECT_EQ(s.ENGINE, defaults.ENGINE);
              EXPECT_EQ(s.LOG_LEVEL, defaults.LOG_LEVEL);
          }},
-        {"other root name, nested elements", "<ROOT><GROUP><SETTING NAME=\"DEPTH\" VALUE=\"5\" TYPE=\"int\"/></GROUP>"
-                                             "<SETTING NAME=\"RES_SKIN\" VALUE=\"dark\" TYPE=\"String\"/></ROOT>",
+        {"other root name, nested elements",
+         "<ROOT><GROUP><SETTING NAME=\"DEPTH\" VALUE=\"5\" TYPE=\"int\"/></GROUP>"
+         "<SETTING NAME=\"RES_SKIN\" VALUE=\"dark\" TYPE=\"String\"/></ROOT>",
          [](const FrontSettings& s) {
              EXPECT_EQ(s.DEPTH, 5);
              EXPECT_EQ(s.RES_SKIN, "dark");
              EXPECT_EQ(s.RES_SKIN_DOC, ""); // a missing DESCRIPTION reads as ""
          }},
-        {"TYPE in other letter case", settingsFile(element("DEPTH", "12", "INT") + element("LOG_TO_FILE", "false", "Boolean") +
-                                                   element("ENGINE", "x.Y", "STRING") + element("RATIO", "2.5", "Double")),
+        {"TYPE in other letter case",
+         settingsFile(element("DEPTH", "12", "INT") + element("LOG_TO_FILE", "false", "Boolean") +
+                      element("ENGINE", "x.Y", "STRING") + element("RATIO", "2.5", "Double")),
          [](const FrontSettings& s) {
              EXPECT_EQ(s.DEPTH, 12);
              EXPECT_FALSE(s.LOG_TO_FILE);
              EXPECT_EQ(s.ENGINE, "x.Y");
              EXPECT_EQ(s.RATIO, 2.5);
          }},
-        {"boolean yes, 1 and empty are false", settingsFile(element("LOG_TO_FILE", "yes", "boolean") +
-                                                            element("LOG_TO_CONSOLE", "1", "boolean")),
+        {"boolean yes, 1 and empty are false",
+         settingsFile(element("LOG_TO_FILE", "yes", "boolean") + element("LOG_TO_CONSOLE", "1", "boolean")),
          [](const FrontSettings& s) {
              EXPECT_FALSE(s.LOG_TO_FILE);
              EXPECT_FALSE(s.LOG_TO_CONSOLE);
@@ -298,15 +312,17 @@ TEST_F(PelSettingsTest, ReaderRulesForFilesItAccepts) {
          }},
         {"int into a double member widens", settingsFile(element("RATIO", "-3", "int")),
          [](const FrontSettings& s) { EXPECT_EQ(s.RATIO, -3.0); }},
-        {"int range ends and number forms", settingsFile(element("DEPTH", "-2147483648", "int") +
-                                                         element("SCALE", "1e3", "double") + element("TINY", "-.5", "double")),
+        {"int range ends and number forms",
+         settingsFile(element("DEPTH", "-2147483648", "int") + element("SCALE", "1e3", "double") +
+                      element("TINY", "-.5", "double")),
          [](const FrontSettings& s) {
              EXPECT_EQ(s.DEPTH, std::numeric_limits<std::int32_t>::min());
              EXPECT_EQ(s.SCALE, 1000.0);
              EXPECT_EQ(s.TINY, -0.5);
          }},
-        {"entity references are left alone", "<!DOCTYPE SETTINGS [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                                             "<SETTINGS><SETTING NAME=\"NOTE\" VALUE=\"&x;\" TYPE=\"String\"/></SETTINGS>",
+        {"entity references are left alone",
+         "<!DOCTYPE SETTINGS [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+         "<SETTINGS><SETTING NAME=\"NOTE\" VALUE=\"&x;\" TYPE=\"String\"/></SETTINGS>",
          [](const FrontSettings& s) { EXPECT_EQ(s.NOTE, "&x;"); }},
     };
     for (const Case& c : cases) {
@@ -334,16 +350,21 @@ TEST_F(PelSettingsTest, BadFilesRaiseTheKindAndKeepEarlierElements) {
         {"unclosed root", "<SETTINGS>" + first, "SAXException", false},
         {"two roots", "<SETTINGS/><SETTINGS/>", "SAXException", false},
         {"text after the root", "<SETTINGS/>junk", "SAXException", false},
-        {"int with letters", settingsFile(first + element("DEPTH", "12a", "int")), "NumberFormatException", true},
-        {"int with plus sign", settingsFile(first + element("DEPTH", "+1", "int")), "NumberFormatException", true},
-        {"int out of range", settingsFile(first + element("DEPTH", "2147483648", "int")), "NumberFormatException", true},
+        {"int with letters", settingsFile(first + element("DEPTH", "12a", "int")), "NumberFormatException",
+         true},
+        {"int with plus sign", settingsFile(first + element("DEPTH", "+1", "int")), "NumberFormatException",
+         true},
+        {"int out of range", settingsFile(first + element("DEPTH", "2147483648", "int")),
+         "NumberFormatException", true},
         {"empty int", settingsFile(first + element("DEPTH", "", "int")), "NumberFormatException", true},
-        {"double word", settingsFile(first + element("RATIO", "half", "double")), "NumberFormatException", true},
-        {"double with comma", settingsFile(first + element("RATIO", "0,5", "double")), "NumberFormatException", true},
+        {"double word", settingsFile(first + element("RATIO", "half", "double")), "NumberFormatException",
+         true},
+        {"double with comma", settingsFile(first + element("RATIO", "0,5", "double")),
+         "NumberFormatException", true},
         {"boolean for a text member", settingsFile(first + element("ENGINE", "true", "boolean")),
          "IllegalArgumentException", true},
-        {"double for an int member", settingsFile(first + element("DEPTH", "1.5", "double")), "IllegalArgumentException",
-         true},
+        {"double for an int member", settingsFile(first + element("DEPTH", "1.5", "double")),
+         "IllegalArgumentException", true},
         {"text for a boolean member", settingsFile(first + element("LOG_TO_FILE", "false", "String")),
          "IllegalArgumentException", true},
     };
@@ -401,7 +422,8 @@ TEST_F(PelSettingsTest, DumpIsTheDocumentOnOneLine) {
     FrontSettings settings;
     const std::string dump = settings.getXMLDump();
     EXPECT_EQ(dump.find('\n'), std::string::npos);
-    EXPECT_TRUE(dump.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SETTINGS><SETTING NAME=\"DEPTH\" VALUE=\"-7\""))
+    EXPECT_TRUE(dump.starts_with(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SETTINGS><SETTING NAME=\"DEPTH\" VALUE=\"-7\""))
         << dump;
     // The same elements as the file, without the indentation.
     std::string withoutIndent;
@@ -499,7 +521,8 @@ TEST_F(ReadOrDefaultsTest, MissingFileIsWrittenWithDefaults) {
 }
 
 TEST_F(ReadOrDefaultsTest, ReadableFileIsReadAndLeftAlone) {
-    const std::string text = settingsFile(element("DEPTH", "8", "int") + element("LOG_TO_CONSOLE", "true", "boolean"));
+    const std::string text =
+        settingsFile(element("DEPTH", "8", "int") + element("LOG_TO_CONSOLE", "true", "boolean"));
     writeAll(file, text);
     FrontSettings settings;
     EXPECT_EQ(settings.readSettingsOrWriteDefaults(file), PelSettings::LoadOutcome::ReadFromFile);
