@@ -17,6 +17,8 @@
 // class's keys in ascending order of their names (by character code). A key that a subclass
 // declares again is written once, with the subclass's value and description; reading a file sets
 // the member of that name in every class of the chain that declares it.
+//
+// No locking: an object is built, read and written on one thread at a time.
 
 #include <cstdint>
 #include <filesystem>
