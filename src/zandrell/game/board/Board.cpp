@@ -116,7 +116,19 @@ Board::Board(const std::string& placement) : boardArray_(getEmptyBoard()) {
     boardArray_ = squares;
 }
 
-Board::Board(const BoardArray& squares) : boardArray_(squares) {}
+Board::Board(const BoardArray& squares) : boardArray_(squares) {
+    // The off-board frame is what stops every ray walk; a broken frame would let one run off the array.
+    for (int i = 0; i < IDX_ENPASSANT_FIELD; ++i) {
+        if (!isPlayingSquare(i) && squares[static_cast<std::size_t>(i)] != BOARD_VOID) {
+            throw BoardException("Invalid board array: index " + std::to_string(i) + " is off the board but holds " +
+                                 std::to_string(squares[static_cast<std::size_t>(i)]));
+        }
+    }
+    const int enPassant = squares[IDX_ENPASSANT_FIELD];
+    if (enPassant > 0 && !isPlayingSquare(enPassant)) {
+        throw BoardException("Invalid board array: en passant slot " + std::to_string(enPassant));
+    }
+}
 
 void Board::throwUnknownOwner(int32_t owner) { throw BoardException("Unknown owner: " + std::to_string(owner)); }
 
@@ -380,8 +392,9 @@ void Board::applyMove(int from, int to, int32_t owner, int32_t piece, bool isCas
         square(IDX_ENPASSANT_FIELD) = -1;
         return;
     }
-    if (square(IDX_ENPASSANT_FIELD) == to) {
-        square(white ? to - 10 : to + 10) = EMPTY_CODE;
+    const int behind = white ? to - 10 : to + 10;
+    if (square(IDX_ENPASSANT_FIELD) == to && isPlayingSquare(behind)) {
+        square(behind) = EMPTY_CODE;
     }
     square(IDX_ENPASSANT_FIELD) = newEnPassant;
 }

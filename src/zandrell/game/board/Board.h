@@ -46,7 +46,8 @@ public:
     // KQRBNPkqrbnp and the digits 1-8.
     explicit Board(const std::string& placement);
     // A board holding the given 121 entries. The board keeps its own copy (nothing dangles, the caller
-    // may reuse its array); the entries are taken as they are, without checks.
+    // may reuse its array). The playing squares are taken as they are; an off-board square that does
+    // not hold 1, or an en-passant slot above 0 that is no playing square, throws BoardException.
     explicit Board(const BoardArray& squares);
 
     // 4 -> 8 and 8 -> 4; any other value throws BoardException "Unknown owner: <value>".

@@ -1,12 +1,14 @@
 #pragma once
 // MoveList: a fixed-capacity list of compact moves (from-square, to-square, promotion code) that the
 // move generators fill without allocating; the capacity holds every move any board can produce
-// (at most 27 per square).
+// (at most 27 per square of a well-formed board).
 
 #include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+
+#include "zandrell/game/chess/ChessException.h"
 
 namespace pelworth::zandrell::game::chess {
 
@@ -20,9 +22,12 @@ class MoveList {
 public:
     static constexpr std::size_t CAPACITY = 64 * 27;
 
-    // Appends a move; the capacity is never exceeded by the generators.
+    // Appends a move. Only a malformed array (squares with several piece bits) can produce more
+    // moves than the capacity; that throws ChessException.
     void add(int from, int to, int32_t promotion = 0) {
-        assert(size_ < CAPACITY);
+        if (size_ == CAPACITY) {
+            throw ChessException("Too many moves on the board");
+        }
         moves_[size_++] = CompactMove{static_cast<int8_t>(from), static_cast<int8_t>(to),
                                       static_cast<int16_t>(promotion)};
     }

@@ -253,6 +253,17 @@ TEST(BoardApplyMove, doubleStepSetsThePassedSquareAndEnPassantTakesThePawn) {
     EXPECT_EQ(single.getBoardArray()[Board::IDX_ENPASSANT_FIELD], -1);
 }
 
+TEST(BoardApplyMove, anUntestedMoveOntoTheSlotNeverWritesOffTheBoard) {
+    // applyMove does not test legality: a white pawn "moving" onto a rank-1 slot must not empty
+    // the square behind it, which is off the board.
+    Board::BoardArray squares = Board("4k3/8/8/8/8/8/P7/4K3").getBoardArray();
+    squares[Board::IDX_ENPASSANT_FIELD] = 22;
+    Board board(squares);
+    board.applyMove(MoveInput("a2", "b1"));
+    EXPECT_EQ(board.getBoardArray()[12], 1);
+    EXPECT_EQ(board.getBoardArray()[22], W + Board::PIECE_PAWN + Board::MOVED + 2);
+}
+
 TEST(BoardApplyMove, castlingMovesKingAndRookAndClearsTheSlot) {
     struct Case {
         const char* from;
@@ -417,11 +428,11 @@ TEST(BoardFen, placementWritesEveryPieceAndRejectsMalformedSquares) {
     squares[55] = W + 2;
     EXPECT_EQ(failureOf([&] { Board(squares).getFENPosition(); }), "IllegalArgumentException: Unknown piece code");
     // An en-passant slot that names no square.
-    squares = Board().getBoardArray();
-    squares[Board::IDX_ENPASSANT_FIELD] = 20;
-    EXPECT_EQ(failureOf([&] { Board(squares).getFENEnPassant(); }), "IllegalArgumentException: Unknown row!");
-    squares[Board::IDX_ENPASSANT_FIELD] = 0;
-    EXPECT_EQ(Board(squares).getFENEnPassant(), "-");
+    Board live;
+    live.getBoardArray()[Board::IDX_ENPASSANT_FIELD] = 20;
+    EXPECT_EQ(failureOf([&] { live.getFENEnPassant(); }), "IllegalArgumentException: Unknown row!");
+    live.getBoardArray()[Board::IDX_ENPASSANT_FIELD] = 0;
+    EXPECT_EQ(live.getFENEnPassant(), "-");
 }
 
 TEST(BoardCopies, cloneAndArrayConstructorGiveIndependentBoards) {
@@ -437,6 +448,18 @@ TEST(BoardCopies, cloneAndArrayConstructorGiveIndependentBoards) {
     Board onArray(squares);
     squares[35] = EMPTY; // the board keeps its own entries
     EXPECT_EQ(onArray, Board());
+    // An array whose off-board frame is broken, or whose en-passant slot names no square, is refused.
+    Board::BoardArray broken = Board().getBoardArray();
+    broken[10] = EMPTY;
+    EXPECT_THROW(Board{broken}, BoardException);
+    broken = Board().getBoardArray();
+    broken[39] = 22;
+    EXPECT_THROW(Board{broken}, BoardException);
+    broken = Board().getBoardArray();
+    broken[Board::IDX_ENPASSANT_FIELD] = 130;
+    EXPECT_THROW(Board{broken}, BoardException);
+    broken[Board::IDX_ENPASSANT_FIELD] = 45;
+    EXPECT_NO_THROW(Board{broken});
     // getBoardArray hands out the live array.
     onArray.getBoardArray()[35] = EMPTY;
     EXPECT_TRUE(onArray.isEmptyField(35));
