@@ -85,10 +85,18 @@ int main(int argc, char** argv) {
                 std::string name = move.getFrom() + move.getTo();
                 if (move.isPromotion()) {
                     switch (move.getPromotion()) {
-                    case Board::PIECE_QUEEN: name += 'q'; break;
-                    case Board::PIECE_ROOK: name += 'r'; break;
-                    case Board::PIECE_BISHOP: name += 'b'; break;
-                    default: name += 'n'; break;
+                    case Board::PIECE_QUEEN:
+                        name += 'q';
+                        break;
+                    case Board::PIECE_ROOK:
+                        name += 'r';
+                        break;
+                    case Board::PIECE_BISHOP:
+                        name += 'b';
+                        break;
+                    default:
+                        name += 'n';
+                        break;
                     }
                 }
                 std::cout << name << ": " << below << "\n";

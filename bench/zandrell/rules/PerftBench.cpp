@@ -45,7 +45,8 @@ void perft(benchmark::State& state, std::string fen, int depth, uint64_t expecte
         benchmark::DoNotOptimize(nodes);
     }
     if (nodes != expected) {
-        state.SkipWithError(("perft " + std::to_string(nodes) + ", published " + std::to_string(expected)).c_str());
+        state.SkipWithError(
+            ("perft " + std::to_string(nodes) + ", published " + std::to_string(expected)).c_str());
     }
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["nodes_per_second"] =
@@ -79,8 +80,8 @@ bool registerReferencePositions() {
             continue;
         }
         const int depth = static_cast<int>(counts.size());
-        benchmark::RegisterBenchmark(("perft/" + name + "/" + std::to_string(depth)).c_str(), perft, fen, depth,
-                                     counts.back())
+        benchmark::RegisterBenchmark(("perft/" + name + "/" + std::to_string(depth)).c_str(), perft, fen,
+                                     depth, counts.back())
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     }

@@ -21,7 +21,9 @@ constexpr PieceLetter PIECE_LETTERS[] = {{Board::PIECE_KING, 'K'},   {Board::PIE
 
 } // namespace
 
-std::string ChessTools::dumpBoard(const Board& board) { return dumpBoard(board.getBoardArray()); }
+std::string ChessTools::dumpBoard(const Board& board) {
+    return dumpBoard(board.getBoardArray());
+}
 
 std::string ChessTools::dumpBoard(const Board::BoardArray& squares) {
     std::string text = "\n";
@@ -37,8 +39,9 @@ std::string ChessTools::dumpRow(const Board::BoardArray& squares, int first, int
     std::string text = BoardTools::getCollumnDescription(first);
     text.push_back(' ');
     if (last >= Board::ARRAY_SIZE) {
-        throw pelworth::lib::exceptions::IndexOutOfBoundsException(
-            "Index " + std::to_string(last) + " out of bounds for length " + std::to_string(Board::ARRAY_SIZE));
+        throw pelworth::lib::exceptions::IndexOutOfBoundsException("Index " + std::to_string(last) +
+                                                                   " out of bounds for length " +
+                                                                   std::to_string(Board::ARRAY_SIZE));
     }
     for (int square = first; square <= last; ++square) {
         text += getFieldValueDescription(squares[static_cast<std::size_t>(square)]);

@@ -50,8 +50,8 @@ TEST(ChessToolsDump, rowsAndCells) {
         int32_t code;
         const char* cell;
     };
-    const Case cells[] = {{1026, "[] "}, {22, "WK "}, {2070, "WK "}, {42, "BQ "}, {74, "BB "},
-                          {138, "BN "}, {262, "WR "}, {522, "BP "}, {3074, "[] "}, {1, "B "}};
+    const Case cells[] = {{1026, "[] "}, {22, "WK "},  {2070, "WK "}, {42, "BQ "},   {74, "BB "},
+                          {138, "BN "},  {262, "WR "}, {522, "BP "},  {3074, "[] "}, {1, "B "}};
     for (const Case& c : cells) {
         EXPECT_EQ(ChessTools::getFieldValueDescription(c.code), c.cell) << c.code;
     }

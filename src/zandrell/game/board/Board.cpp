@@ -88,8 +88,8 @@ Board::Board(const std::string& placement) : boardArray_(getEmptyBoard()) {
             }
             const int32_t piece = pieceOfLetter(c);
             if (piece == 0) {
-                throw BoardException(std::string("FEN placement has an unknown letter '") + c + "': " +
-                                     placement);
+                throw BoardException(std::string("FEN placement has an unknown letter '") + c +
+                                     "': " + placement);
             }
             if (file > 8) {
                 throw BoardException("FEN placement rank " + std::to_string(8 - rank) +
@@ -120,7 +120,8 @@ Board::Board(const BoardArray& squares) : boardArray_(squares) {
     // The off-board frame is what stops every ray walk; a broken frame would let one run off the array.
     for (int i = 0; i < IDX_ENPASSANT_FIELD; ++i) {
         if (!isPlayingSquare(i) && squares[static_cast<std::size_t>(i)] != BOARD_VOID) {
-            throw BoardException("Invalid board array: index " + std::to_string(i) + " is off the board but holds " +
+            throw BoardException("Invalid board array: index " + std::to_string(i) +
+                                 " is off the board but holds " +
                                  std::to_string(squares[static_cast<std::size_t>(i)]));
         }
     }
@@ -130,7 +131,9 @@ Board::Board(const BoardArray& squares) : boardArray_(squares) {
     }
 }
 
-void Board::throwUnknownOwner(int32_t owner) { throw BoardException("Unknown owner: " + std::to_string(owner)); }
+void Board::throwUnknownOwner(int32_t owner) {
+    throw BoardException("Unknown owner: " + std::to_string(owner));
+}
 
 void Board::throwBadIndex(int square) {
     throw IndexOutOfBoundsException("Index " + std::to_string(square) + " out of bounds for length " +
@@ -220,7 +223,9 @@ bool Board::isValidMoveToField(int square, int32_t owner) const {
     return (code & invertOwner(owner)) != 0;
 }
 
-int Board::getTotalMaterialCount() const { return getMaterialCount(OWNER_BLACK) + getMaterialCount(OWNER_WHITE); }
+int Board::getTotalMaterialCount() const {
+    return getMaterialCount(OWNER_BLACK) + getMaterialCount(OWNER_WHITE);
+}
 
 int32_t Board::getPieceOwner(int square) const {
     const int32_t code = at(square);
@@ -323,7 +328,9 @@ std::string Board::getFENCastling() const {
     return castling.empty() ? "-" : castling;
 }
 
-void Board::flushBoard() { boardArray_ = getEmptyBoard(); }
+void Board::flushBoard() {
+    boardArray_ = getEmptyBoard();
+}
 
 void Board::clearField(const std::string& squareName) {
     boardArray_[static_cast<std::size_t>(BoardTools::coordToField(squareName))] = EMPTY_CODE;
@@ -366,11 +373,12 @@ void Board::applyDerived(int from, int to, int32_t piece, bool isCastlingShort, 
             newEnPassant = to + 10;
         }
     }
-    applyMove(from, to, owner, piece, isCastlingShort, isCastlingLong, promotion != 0, promotion, newEnPassant);
+    applyMove(from, to, owner, piece, isCastlingShort, isCastlingLong, promotion != 0, promotion,
+              newEnPassant);
 }
 
-void Board::applyMove(int from, int to, int32_t owner, int32_t piece, bool isCastlingShort, bool isCastlingLong,
-                      bool isPromotion, int32_t promotionPiece, int newEnPassant) {
+void Board::applyMove(int from, int to, int32_t owner, int32_t piece, bool isCastlingShort,
+                      bool isCastlingLong, bool isPromotion, int32_t promotionPiece, int newEnPassant) {
     auto square = [this](int index) -> int32_t& { return boardArray_[static_cast<std::size_t>(index)]; };
     const bool white = owner == OWNER_WHITE;
     if (isCastlingShort || isCastlingLong) {

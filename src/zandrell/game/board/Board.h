@@ -19,8 +19,8 @@ namespace pelworth::zandrell::game::board {
 class Board {
 public:
     // Square code bits.
-    static constexpr int32_t BOARD_VOID = 1;      // square off the board (holds exactly 1)
-    static constexpr int32_t BOARD_LEGAL = 2;     // set on every playing square
+    static constexpr int32_t BOARD_VOID = 1;  // square off the board (holds exactly 1)
+    static constexpr int32_t BOARD_LEGAL = 2; // set on every playing square
     static constexpr int32_t OWNER_WHITE = 4;
     static constexpr int32_t OWNER_BLACK = 8;
     static constexpr int32_t PIECE_KING = 16;
@@ -29,8 +29,8 @@ public:
     static constexpr int32_t PIECE_KNIGHT = 128;
     static constexpr int32_t PIECE_ROOK = 256;
     static constexpr int32_t PIECE_PAWN = 512;
-    static constexpr int32_t EMPTY_FIELD = 1024;  // an empty playing square holds exactly 1026
-    static constexpr int32_t MOVED = 2048;        // the piece on the square has moved
+    static constexpr int32_t EMPTY_FIELD = 1024; // an empty playing square holds exactly 1026
+    static constexpr int32_t MOVED = 2048;       // the piece on the square has moved
     // Index of the en-passant slot: the square a pawn just passed over in a double step, or -1.
     static constexpr int IDX_ENPASSANT_FIELD = 120;
     // Number of entries of the array: 120 squares and the en-passant slot.
@@ -86,7 +86,9 @@ public:
     // True when the square's code has a bit of owner.
     bool isOwnerOfField(int square, int32_t owner) const { return (at(square) & owner) != 0; }
     // isOwnerOfField with the other owner (owner 4 or 8, else BoardException).
-    bool isOpponentField(int square, int32_t owner) const { return isOwnerOfField(square, invertOwner(owner)); }
+    bool isOpponentField(int square, int32_t owner) const {
+        return isOwnerOfField(square, invertOwner(owner));
+    }
     // True when the square carries MOVED.
     bool isMovedField(int square) const { return at(square) & MOVED; }
     // True when the square is an empty playing square.

@@ -80,7 +80,8 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -196,7 +197,9 @@ bool Chess::isStaleMate(const Board& board, int color) {
     return !isInCheck(board, color) && moves.empty();
 }
 
-bool Chess::isMaterialRemis(const Board&) { return false; }
+bool Chess::isMaterialRemis(const Board&) {
+    return false;
+}
 
 uint64_t Chess::perft(const Board& board, int color, int depth) {
     if (depth <= 0) {

@@ -19,7 +19,8 @@ bool isPlayingSquare(int square) {
 
 void checkSquare(int square) {
     if (!isPlayingSquare(square)) {
-        throw lib::exceptions::IndexOutOfBoundsException("Not a square of the board: " + std::to_string(square));
+        throw lib::exceptions::IndexOutOfBoundsException("Not a square of the board: " +
+                                                         std::to_string(square));
     }
 }
 
@@ -33,7 +34,14 @@ int ChessPiece::checkDirection(const Board& board, int square, int32_t owner, in
     const int32_t other = Board::invertOwner(owner);
     checkSquare(square);
     switch (direction) {
-    case 1: case -1: case 9: case -9: case 10: case -10: case 11: case -11:
+    case 1:
+    case -1:
+    case 9:
+    case -9:
+    case 10:
+    case -10:
+    case 11:
+    case -11:
         break;
     default:
         throw lib::exceptions::IllegalArgumentException("Unknown direction: " + std::to_string(direction));
@@ -59,7 +67,8 @@ int ChessPiece::getSingleKingField(const Board& board, int32_t owner) {
         const int32_t code = squares[static_cast<std::size_t>(square)];
         if ((code & Board::PIECE_KING) && (code & owner) && isPlayingSquare(square)) {
             if (king != -1) {
-                throw ChessException("More than one king of owner " + std::to_string(owner) + " on the board");
+                throw ChessException("More than one king of owner " + std::to_string(owner) +
+                                     " on the board");
             }
             king = square;
         }
@@ -79,7 +88,7 @@ bool ChessPiece::attacked(const Array& squares, int square, int32_t owner) {
             return true;
         }
     }
-    auto slider = [&](const int (&directions)[4], int32_t pieces) {
+    auto slider = [&](const int(&directions)[4], int32_t pieces) {
         for (int direction : directions) {
             const int n = reach(squares, square, other, direction);
             const int32_t code = at(square + n * direction);

@@ -67,7 +67,8 @@ protected:
     }
     // Appends the single steps whose target is empty or holds a piece of the other owner.
     template <std::size_t N>
-    static void step(const board::Board& board, int from, int32_t owner, const int (&offsets)[N], MoveList& moves) {
+    static void step(const board::Board& board, int from, int32_t owner, const int (&offsets)[N],
+                     MoveList& moves) {
         const Array& squares = board.getBoardArray();
         for (int offset : offsets) {
             const int32_t code = squares[static_cast<std::size_t>(from + offset)];

@@ -28,8 +28,8 @@ public:
         if (size_ == CAPACITY) {
             throw ChessException("Too many moves on the board");
         }
-        moves_[size_++] = CompactMove{static_cast<int8_t>(from), static_cast<int8_t>(to),
-                                      static_cast<int16_t>(promotion)};
+        moves_[size_++] =
+            CompactMove{static_cast<int8_t>(from), static_cast<int8_t>(to), static_cast<int16_t>(promotion)};
     }
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }

@@ -25,7 +25,9 @@ constexpr int32_t EMPTY = 1026;
 constexpr int32_t W = Board::OWNER_WHITE;
 constexpr int32_t B = Board::OWNER_BLACK;
 
-bool isPlaying(int i) { return i >= 21 && i <= 98 && i % 10 >= 1 && i % 10 <= 8; }
+bool isPlaying(int i) {
+    return i >= 21 && i <= 98 && i % 10 >= 1 && i % 10 <= 8;
+}
 
 // The message of the exception fn throws, as kind and text; fails when it throws none.
 template <typename Fn> std::string failureOf(Fn fn) {
@@ -103,22 +105,22 @@ TEST(BoardPlacement, pawnsOffTheirHomeRankCountAsMoved) {
 
 TEST(BoardPlacement, rejectsTextsThatAreNoPlacement) {
     const char* bad[] = {
-        "",                                           // no rank at all
-        "/",                                          // separators only
-        "8/8/8/8/8/8/8",                              // seven ranks
-        "8/8/8/8/8/8/8/8/8",                          // nine ranks
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP",         // rank 1 missing
+        "",                                             // no rank at all
+        "/",                                            // separators only
+        "8/8/8/8/8/8/8",                                // seven ranks
+        "8/8/8/8/8/8/8/8/8",                            // nine ranks
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP",           // rank 1 missing
         "rnbqkbnrr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", // nine pieces on rank 8
-        "rnbqkbnr/pppppppp/9/8/8/8/8/RNBQKBNR",       // digit 9
-        "8/8/8/8/8/8/8/7",                            // seven squares on rank 1
-        "8/8/8/8/8/8/8/K",                            // one square on rank 1
-        "8/8/8/8/8/8/8/8K",                           // a king past h1
-        "8/8/8/8/8/8/8/K8",                           // empty squares past h1
-        "8/8/8/8/8/8/8/0K7",                          // digit 0
-        "8/8/8/8/8/8/8/X7",                           // unknown letter
-        "8/8/8/8/8/8/8/ 7",                           // blank
+        "rnbqkbnr/pppppppp/9/8/8/8/8/RNBQKBNR",         // digit 9
+        "8/8/8/8/8/8/8/7",                              // seven squares on rank 1
+        "8/8/8/8/8/8/8/K",                              // one square on rank 1
+        "8/8/8/8/8/8/8/8K",                             // a king past h1
+        "8/8/8/8/8/8/8/K8",                             // empty squares past h1
+        "8/8/8/8/8/8/8/0K7",                            // digit 0
+        "8/8/8/8/8/8/8/X7",                             // unknown letter
+        "8/8/8/8/8/8/8/ 7",                             // blank
         "rnbqkbnr pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
-        "8/8/8/8/8/8/8/8 w",                          // a whole FEN line is no placement
+        "8/8/8/8/8/8/8/8 w", // a whole FEN line is no placement
     };
     for (const char* text : bad) {
         EXPECT_THROW(Board{text}, BoardException) << '"' << text << '"';
@@ -176,7 +178,7 @@ TEST(BoardEnPassantField, acceptsOnlyASquareJustPassedByAnEnemyPawn) {
     struct Case {
         const char* placement;
         const char* text;
-        int color; // side to move; 0 for the form without it
+        int color;    // side to move; 0 for the form without it
         int expected; // the slot afterwards; 0 when rejected
     };
     const Case cases[] = {
@@ -187,13 +189,13 @@ TEST(BoardEnPassantField, acceptsOnlyASquareJustPassedByAnEnemyPawn) {
         {"4k3/8/8/3p4/8/8/8/4K3", "d6", 0, 74},
         {"4k3/8/8/8/4P3/8/8/4K3", "-", 1, -1},
         // rejected
-        {"4k3/8/8/8/4P3/8/8/4K3", "e3", -1, 0},   // White to move, but White just double-stepped
-        {"4k3/8/8/3p4/8/8/8/4K3", "d6", 1, 0},    // Black to move
-        {"4k3/8/8/8/4P3/8/8/4K3", "d3", 1, 0},    // no pawn beside
-        {"4k3/8/8/8/4p3/8/8/4K3", "e3", 1, 0},    // a pawn of the wrong side
-        {"4k3/8/8/8/4N3/8/8/4K3", "e3", 1, 0},    // no pawn
-        {"4k3/8/8/8/4P3/8/8/4K3", "e4", 1, 0},    // rank 4
-        {"4k3/8/8/8/4P3/4n3/8/4K3", "e3", 1, 0},  // the square is occupied
+        {"4k3/8/8/8/4P3/8/8/4K3", "e3", -1, 0},  // White to move, but White just double-stepped
+        {"4k3/8/8/3p4/8/8/8/4K3", "d6", 1, 0},   // Black to move
+        {"4k3/8/8/8/4P3/8/8/4K3", "d3", 1, 0},   // no pawn beside
+        {"4k3/8/8/8/4p3/8/8/4K3", "e3", 1, 0},   // a pawn of the wrong side
+        {"4k3/8/8/8/4N3/8/8/4K3", "e3", 1, 0},   // no pawn
+        {"4k3/8/8/8/4P3/8/8/4K3", "e4", 1, 0},   // rank 4
+        {"4k3/8/8/8/4P3/4n3/8/4K3", "e3", 1, 0}, // the square is occupied
         {"4k3/8/8/8/8/8/8/4K3", "a1", 0, 0},
         {"4k3/8/8/8/8/8/8/4K3", "h8", 0, 0},
     };
@@ -285,8 +287,10 @@ TEST(BoardApplyMove, castlingMovesKingAndRookAndClearsTheSlot) {
         const int kingFrom = c.owner == W ? 25 : 95;
         EXPECT_EQ(a[static_cast<std::size_t>(kingFrom)], EMPTY) << c.to;
         EXPECT_EQ(a[static_cast<std::size_t>(c.rookFrom)], EMPTY) << c.to;
-        EXPECT_EQ(a[static_cast<std::size_t>(c.kingTo)], c.owner + Board::PIECE_KING + Board::MOVED + 2) << c.to;
-        EXPECT_EQ(a[static_cast<std::size_t>(c.rookTo)], c.owner + Board::PIECE_ROOK + Board::MOVED + 2) << c.to;
+        EXPECT_EQ(a[static_cast<std::size_t>(c.kingTo)], c.owner + Board::PIECE_KING + Board::MOVED + 2)
+            << c.to;
+        EXPECT_EQ(a[static_cast<std::size_t>(c.rookTo)], c.owner + Board::PIECE_ROOK + Board::MOVED + 2)
+            << c.to;
         EXPECT_EQ(a[Board::IDX_ENPASSANT_FIELD], -1) << c.to;
     }
     // White's short castling in the exact codes: 1026 on e1 and h1, 2070 on g1, 2310 on f1.
@@ -315,15 +319,18 @@ TEST(BoardApplyMove, promotionCaptureAndMovedFlags) {
 TEST(BoardApplyMove, aMoveRecordTakesPieceAndCastlingFromTheRecord) {
     // The record says long castling: the rook goes from a1 to d1 whatever the board would derive.
     Board board("4k3/8/8/8/8/8/8/R3K2R");
-    board.applyMove(Move("e1", "c1", Board::PIECE_KING, 0, false, -1, -1, {}, false, true, false, false, false));
+    board.applyMove(
+        Move("e1", "c1", Board::PIECE_KING, 0, false, -1, -1, {}, false, true, false, false, false));
     EXPECT_EQ(board.getFENPosition(), "4k3/8/8/8/8/8/8/2KR3R");
     // A plain record of a king step is no castling.
     Board step("4k3/8/8/8/8/8/8/R3K2R");
-    step.applyMove(Move("e1", "f1", Board::PIECE_KING, 0, false, -1, -1, {}, false, false, false, false, false));
+    step.applyMove(
+        Move("e1", "f1", Board::PIECE_KING, 0, false, -1, -1, {}, false, false, false, false, false));
     EXPECT_EQ(step.getFENPosition(), "4k3/8/8/8/8/8/8/R4K1R");
     // A pawn record double-stepping sets the slot.
     Board pawn;
-    pawn.applyMove(Move("d2", "d4", Board::PIECE_PAWN, 0, false, -1, -1, {}, false, false, false, false, false));
+    pawn.applyMove(
+        Move("d2", "d4", Board::PIECE_PAWN, 0, false, -1, -1, {}, false, false, false, false, false));
     EXPECT_EQ(pawn.getFENEnPassant(), "d3");
 }
 
@@ -361,7 +368,7 @@ TEST(BoardSquares, queriesAndTheirFailures) {
     EXPECT_TRUE(board.isEmptyField(21));
     EXPECT_FALSE(board.isEmptyField(35));
     EXPECT_TRUE(board.isValidMoveToField(21, W));
-    EXPECT_TRUE(board.isValidMoveToField(95, W)); // the other side's piece
+    EXPECT_TRUE(board.isValidMoveToField(95, W));  // the other side's piece
     EXPECT_FALSE(board.isValidMoveToField(35, W)); // an own piece
     EXPECT_FALSE(board.isValidMoveToField(19, W)); // off the board
     EXPECT_TRUE(board.isOwnerOfField(35, W));
@@ -426,7 +433,8 @@ TEST(BoardFen, placementWritesEveryPieceAndRejectsMalformedSquares) {
     // An occupied square without a piece bit cannot be written.
     Board::BoardArray squares = board.getBoardArray();
     squares[55] = W + 2;
-    EXPECT_EQ(failureOf([&] { Board(squares).getFENPosition(); }), "IllegalArgumentException: Unknown piece code");
+    EXPECT_EQ(failureOf([&] { Board(squares).getFENPosition(); }),
+              "IllegalArgumentException: Unknown piece code");
     // An en-passant slot that names no square.
     Board live;
     live.getBoardArray()[Board::IDX_ENPASSANT_FIELD] = 20;

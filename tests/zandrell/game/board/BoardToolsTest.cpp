@@ -49,8 +49,8 @@ TEST(BoardToolsSquares, namesInEitherCaseAndWithTrailingText) {
         const char* name;
         int index;
     };
-    const Case cases[] = {{"a1", 21}, {"h1", 28}, {"a8", 91}, {"h8", 98}, {"e2", 35}, {"e4", 55},
-                          {"E2", 35}, {"H8", 98}, {"e2e4", 35}, {"c3 ", 43}};
+    const Case cases[] = {{"a1", 21}, {"h1", 28}, {"a8", 91}, {"h8", 98},   {"e2", 35},
+                          {"e4", 55}, {"E2", 35}, {"H8", 98}, {"e2e4", 35}, {"c3 ", 43}};
     for (const Case& c : cases) {
         EXPECT_EQ(BoardTools::coordToField(c.name), c.index) << c.name;
     }
@@ -89,9 +89,12 @@ TEST(BoardToolsSquares, indexesThatAreNoSquareAreRejected) {
         const char* failure;
     };
     const Case cases[] = {
-        {20, "IllegalArgumentException: Unknown row!"},     {29, "IllegalArgumentException: Unknown row!"},
-        {101, "IllegalArgumentException: Unknown collumn!"}, {11, "IllegalArgumentException: Unknown collumn!"},
-        {-21, "IllegalArgumentException: Unknown row!"},    {0, "IllegalArgumentException: Unknown row!"},
+        {20, "IllegalArgumentException: Unknown row!"},
+        {29, "IllegalArgumentException: Unknown row!"},
+        {101, "IllegalArgumentException: Unknown collumn!"},
+        {11, "IllegalArgumentException: Unknown collumn!"},
+        {-21, "IllegalArgumentException: Unknown row!"},
+        {0, "IllegalArgumentException: Unknown row!"},
         {120, "IllegalArgumentException: Unknown row!"},
     };
     for (const Case& c : cases) {
@@ -119,7 +122,8 @@ TEST(BoardToolsPieces, lettersAndCodes) {
         const char* letter;
         int32_t code;
     };
-    const Case cases[] = {{"K", 16}, {"q", 32}, {"Q", 32}, {"n", 128}, {"B", 64}, {"r", 256}, {"P", 512}, {"p", 512}};
+    const Case cases[] = {{"K", 16}, {"q", 32},  {"Q", 32},  {"n", 128},
+                          {"B", 64}, {"r", 256}, {"P", 512}, {"p", 512}};
     for (const Case& c : cases) {
         EXPECT_EQ(BoardTools::getPieceCodeByDescription(c.letter), c.code) << c.letter;
     }

@@ -55,8 +55,7 @@ const OrderCase ORDER_CASES[] = {
      "h8g8 h8f8 h8h7 h8h6 h8h5 h8h4 h8h3 h8h2 h8h1"},
     {"pushCaptureThenEnPassantTowardA", "4k3/8/5n2/3pP3/8/8/8/4K3 w - d6",
      "e1f1 e1d1 e1e2 e1f2 e1d2 e5e6 e5f6 e5d6"},
-    {"blackEnPassantTowardH", "4k3/8/8/8/3pP3/8/8/4K3 b - e3",
-     "d4d3 d4e3 e8f8 e8d8 e8e7 e8d7 e8f7"},
+    {"blackEnPassantTowardH", "4k3/8/8/8/3pP3/8/8/4K3 b - e3", "d4d3 d4e3 e8f8 e8d8 e8e7 e8d7 e8f7"},
     {"knightJumpOrder", "4k3/8/8/8/3N4/8/8/4K3 w - -",
      "e1f1 e1d1 e1e2 e1f2 e1d2 d4c6 d4e6 d4f5 d4f3 d4e2 d4c2 d4b3 d4b5"},
     {"queenBishopRaysBeforeRookRays", "4k3/8/8/8/8/8/8/Q3K3 w - -",
@@ -66,14 +65,14 @@ const OrderCase ORDER_CASES[] = {
      "e1f1 e1d1 e1e2 e1f2 e1d2 d4c5 d4e3 d4f2 d4g1 d4c3 d4b2 d4a1 e5e6"},
     {"rookOrder", "4k3/8/8/8/8/8/1R6/4K3 w - -",
      "e1f1 e1d1 e1e2 e1f2 e1d2 b2c2 b2d2 b2e2 b2f2 b2g2 b2h2 b2a2 b2b3 b2b4 b2b5 b2b6 b2b7 b2b8 b2b1"},
-    {"pinnedPiecesAndKingStepsIntoCheckAreDropped", "4r2k/8/8/8/8/1n6/4B3/4K3 w - -",
-     "e1f1 e1d1 e1f2"},
+    {"pinnedPiecesAndKingStepsIntoCheckAreDropped", "4r2k/8/8/8/8/1n6/4B3/4K3 w - -", "e1f1 e1d1 e1f2"},
 };
 
 TEST(ChessMoveOrder, legalMovesComeInTheFixedOrder) {
     for (const OrderCase& c : ORDER_CASES) {
         const auto position = positionFromFen(c.fen);
-        EXPECT_EQ(moveTexts(Chess::getLegalMoves(position.board, position.color)), words(c.expected)) << c.name;
+        EXPECT_EQ(moveTexts(Chess::getLegalMoves(position.board, position.color)), words(c.expected))
+            << c.name;
     }
 }
 
@@ -216,7 +215,8 @@ TEST(ChessLegalMoves, boardsWithoutExactlyOneKingAreRejected) {
         EXPECT_THROW(Chess::isMate(board, c.color), ChessException) << c.name;
         EXPECT_THROW(Chess::isStaleMate(board, c.color), ChessException) << c.name;
         EXPECT_THROW(Chess::perft(board, c.color, 1), ChessException) << c.name;
-        EXPECT_THROW(ChessPiece::isKingAttacked(board, Chess::convertColor(c.color)), ChessException) << c.name;
+        EXPECT_THROW(ChessPiece::isKingAttacked(board, Chess::convertColor(c.color)), ChessException)
+            << c.name;
     }
     // The side not asked about may lack its king: its moves are still generated.
     EXPECT_EQ(Chess::getLegalMoves(Board("8/8/8/8/8/8/8/K7"), WHITE).size(), 3u);
@@ -293,7 +293,8 @@ TEST(ChessLegalMoves, perftAgreesWithTheLegalListWalkedByHand) {
     for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
                             "8/8/8/8/k2Pp2Q/8/8/3K4 b - d3"}) {
         const auto position = positionFromFen(fen);
-        EXPECT_EQ(Walk::count(position.board, position.color, 3), Chess::perft(position.board, position.color, 3))
+        EXPECT_EQ(Walk::count(position.board, position.color, 3),
+                  Chess::perft(position.board, position.color, 3))
             << fen;
     }
 }

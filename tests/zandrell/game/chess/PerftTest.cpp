@@ -90,6 +90,8 @@ std::string caseName(const ::testing::TestParamInfo<PerftCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Reference, PerftTest, ::testing::ValuesIn(readReferencePositions()), caseName);
 INSTANTIATE_TEST_SUITE_P(Oracle, PerftTest, ::testing::ValuesIn(ORACLE_POSITIONS), caseName);
 
-TEST(PerftReferenceFile, holdsTheSevenPositions) { EXPECT_EQ(readReferencePositions().size(), 7u); }
+TEST(PerftReferenceFile, holdsTheSevenPositions) {
+    EXPECT_EQ(readReferencePositions().size(), 7u);
+}
 
 } // namespace

@@ -31,11 +31,20 @@ inline Position positionFromFen(const std::string& fen) {
 inline std::string moveText(const game::move::MoveInput& move) {
     std::string text = move.getFrom() + move.getTo();
     switch (move.getPromotion()) {
-    case game::board::Board::PIECE_KNIGHT: text += 'n'; break;
-    case game::board::Board::PIECE_QUEEN: text += 'q'; break;
-    case game::board::Board::PIECE_ROOK: text += 'r'; break;
-    case game::board::Board::PIECE_BISHOP: text += 'b'; break;
-    default: break;
+    case game::board::Board::PIECE_KNIGHT:
+        text += 'n';
+        break;
+    case game::board::Board::PIECE_QUEEN:
+        text += 'q';
+        break;
+    case game::board::Board::PIECE_ROOK:
+        text += 'r';
+        break;
+    case game::board::Board::PIECE_BISHOP:
+        text += 'b';
+        break;
+    default:
+        break;
     }
     return text;
 }

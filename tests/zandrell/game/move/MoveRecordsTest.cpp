@@ -52,9 +52,10 @@ TEST(MoveInputRecord, constructionSettersAndCopies) {
 
 TEST(MoveRecord, constructorKeepsEveryFieldInItsPlace) {
     // Every flag and number distinct, so a swapped argument shows.
-    const Move move("e7", "d8", Board::PIECE_PAWN, Board::PIECE_KNIGHT, true, 250, 7,
-                    {Move("a1", "a2", Board::PIECE_ROOK, 0, false, -1, -1, {}, false, false, false, false, false)},
-                    false, true, true, false, true);
+    const Move move(
+        "e7", "d8", Board::PIECE_PAWN, Board::PIECE_KNIGHT, true, 250, 7,
+        {Move("a1", "a2", Board::PIECE_ROOK, 0, false, -1, -1, {}, false, false, false, false, false)}, false,
+        true, true, false, true);
     EXPECT_EQ(move.getFrom(), "e7");
     EXPECT_EQ(move.getTo(), "d8");
     EXPECT_EQ(move.getStartingPiece(), Board::PIECE_PAWN);
@@ -72,7 +73,8 @@ TEST(MoveRecord, constructorKeepsEveryFieldInItsPlace) {
     EXPECT_TRUE(move.mates());
     EXPECT_FALSE(move.getSanDescription().has_value());
 
-    const Move shortCastle("e1", "g1", Board::PIECE_KING, 0, false, -1, -1, {}, true, false, false, true, false);
+    const Move shortCastle("e1", "g1", Board::PIECE_KING, 0, false, -1, -1, {}, true, false, false, true,
+                           false);
     EXPECT_TRUE(shortCastle.isCastlingShort());
     EXPECT_FALSE(shortCastle.isCastlingLong());
     EXPECT_FALSE(shortCastle.isStrikeMove());

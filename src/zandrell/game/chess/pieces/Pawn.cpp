@@ -8,7 +8,9 @@ using board::Board;
 
 namespace {
 
-bool isLastRank(int square) { return square > 90 || square < 29; }
+bool isLastRank(int square) {
+    return square > 90 || square < 29;
+}
 
 // The four promotion moves in their fixed order: knight, queen, rook, bishop; else the plain move.
 void addPawnMove(int from, int to, MoveList& moves) {

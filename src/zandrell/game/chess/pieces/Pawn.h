@@ -1,6 +1,7 @@
 #pragma once
 // Pawn: the pseudo-legal moves of a pawn (own king's safety not tested), in its fixed order:
-// push (promotions N, Q, R, B), double step, capture and en passant toward +11, then toward +9 (for Black -11, -9).
+// push (promotions N, Q, R, B), double step, capture and en passant toward +11, then toward +9 (for Black
+// -11, -9).
 
 #include <cstdint>
 #include <vector>

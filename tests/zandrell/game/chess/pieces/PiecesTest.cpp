@@ -41,8 +41,10 @@ TEST(PieceGenerators, pseudoLegalListsInDirectionOrder) {
               words("e2d3 e2c4 e2b5 e2a6 e2f1 e2f3 e2g4 e2h5 e2d1")); // pinned, still listed
     EXPECT_EQ(moveTexts(Knight::getMoveList(board, 54, W)), words("d4c6 d4e6 d4f5 d4f3 d4c2 d4b3 d4b5"));
     EXPECT_EQ(moveTexts(King::getMoveList(board, 25, W)), words("e1f1 e1d1 e1f2 e1d2"));
-    EXPECT_EQ(moveTexts(Rook::getMoveList(board, 95, B)), words("e8f8 e8g8 e8d8 e8c8 e8b8 e8a8 e8e7 e8e6 e8e5 e8e4 e8e3 e8e2"));
-    EXPECT_EQ(moveTexts(Queen::getMoveList(board, 98, B)), words("h8g7 h8f6 h8e5 h8d4 h8g8 h8f8 h8h7 h8h6 h8h5 h8h4 h8h3 h8h2 h8h1"));
+    EXPECT_EQ(moveTexts(Rook::getMoveList(board, 95, B)),
+              words("e8f8 e8g8 e8d8 e8c8 e8b8 e8a8 e8e7 e8e6 e8e5 e8e4 e8e3 e8e2"));
+    EXPECT_EQ(moveTexts(Queen::getMoveList(board, 98, B)),
+              words("h8g7 h8f6 h8e5 h8d4 h8g8 h8f8 h8h7 h8h6 h8h5 h8h4 h8h3 h8h2 h8h1"));
     // King steps into attacked squares are listed too.
     EXPECT_EQ(moveTexts(King::getMoveList(board, 98, B)), words("h8g8 h8h7 h8g7"));
 }
@@ -68,7 +70,8 @@ TEST(PieceGenerators, pawnStepsCapturesAndEnPassant) {
         {"enPassantTowardA", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", 65, W, "e5e6 e5d6"},
         {"promotionPushAndCapture", "3rk3/2P5/8/8/8/8/8/4K3 w - -", 83, W,
          "c7c8n c7c8q c7c8r c7c8b c7d8n c7d8q c7d8r c7d8b"},
-        {"blackPromotion", "4k3/8/8/8/8/8/p7/1N2K3 b - -", 31, B, "a2a1n a2a1q a2a1r a2a1b a2b1n a2b1q a2b1r a2b1b"},
+        {"blackPromotion", "4k3/8/8/8/8/8/p7/1N2K3 b - -", 31, B,
+         "a2a1n a2a1q a2a1r a2a1b a2b1n a2b1q a2b1r a2b1b"},
     };
     for (const Case& c : cases) {
         const Board board = positionFromFen(c.fen).board;
