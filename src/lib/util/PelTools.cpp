@@ -223,7 +223,7 @@ std::string PelTools::doubleToString(double value) {
             fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
         }
         if (fraction.empty()) {
-            fraction = "0";
+            fraction.push_back('0'); // not = "0": g++ 12 -O3 warns falsely (-Wrestrict) on that assignment
         }
         return sign + integral + "." + fraction;
     }
