@@ -183,12 +183,16 @@ GameController::EnginePtr GameController::prepareSearch() {
 
 void GameController::computeNextMove(bool enterMove) {
     EnginePtr engine;
+    std::uint64_t version = 0;
     {
         std::lock_guard lock(shared_->lock);
         engine = prepareSearch();
-        // The new engine's lock is taken inside this one, before the engine's thread exists.
-        engine->addEngineListener(std::make_shared<EngineSearchListener>(shared_, link_, enterMove, recordVersion_));
+        version = recordVersion_;
     }
+    // The engine's lock is taken outside this controller's lock: the engine thread takes them the
+    // other way round (engine, then controller). The listener knows the record as the search
+    // found it, so a change made in between makes its results stale, not wrong.
+    engine->addEngineListener(std::make_shared<EngineSearchListener>(shared_, link_, enterMove, version));
     engine->startEngine();
 }
 

@@ -10,7 +10,9 @@
 // results. One re-entrant lock (shared with the controller's clones) is held for the listener list,
 // the notifications, every change of the record and the whole conversion and entry of an engine
 // result, so a move entered by the front-end never interleaves with the entry of an engine move.
-// The getters take it too and hand out copies. Lock order: an engine's lock, then this one.
+// The getters take it too and hand out copies. Lock order: an engine's lock, then this one; a
+// search is set up under this lock but registers with its engine and starts it outside it, so a
+// search must not be started from inside a listener call (post that work to another thread).
 //
 // An engine result is dropped (logged at fine level, no listener told) when the record changed
 // after its search began (a move entered or taken back) or when its controller has been destroyed.

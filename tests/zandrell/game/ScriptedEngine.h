@@ -111,11 +111,13 @@ inline std::shared_ptr<player::PlayerEngine> enginePlayer(const std::string& nam
     return player::PlayerTools::createPlayerEngine(name, std::make_shared<engines::EngineSettings>());
 }
 
-// An engine player of the built-in engine searching to a fixed depth.
-inline std::shared_ptr<player::PlayerEngine> zandrellPlayer(int depth) {
+// An engine player of the built-in engine searching to a fixed depth, with a short capture
+// extension so that no position costs long.
+inline std::shared_ptr<player::PlayerEngine> zandrellPlayer(int depth, int quiescenceDepth = 3) {
     auto settings = std::make_shared<engines::EngineSettings>();
     settings->GAME_MODE = engines::EngineSettings::GAME_MODE_FIXED_DEPTH;
     settings->FIXED_DEPTH = depth;
+    settings->MAX_QUIESCENCE_DEPTH = quiescenceDepth;
     return player::PlayerTools::createPlayerEngine(player::EngineRegistry::ZANDRELL_ENGINE, settings);
 }
 

@@ -208,7 +208,7 @@ private:
             completeCurrent();
         }
         if (!current_) {
-            current_.emplace();
+            current_ = std::make_unique<PendingGame>();
         }
         TagPair tag = readTagPair(text, lineNumber_);
         // The game's controller is built at its first move, after its last tag: movetext ends the
@@ -294,7 +294,7 @@ private:
 
     int state_ = PGN::STATE_HEADER;
     std::size_t lineNumber_ = 0;
-    std::optional<PendingGame> current_;
+    std::unique_ptr<PendingGame> current_;
     std::vector<std::unique_ptr<GameController>> games_;
 };
 

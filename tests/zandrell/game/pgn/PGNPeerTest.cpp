@@ -1,0 +1,77 @@
+// The writer's text checked by another program: pgn-extract (Debian's, in /usr/games) reads the
+// games, checks every move, and writes them again in its own layout, which our reader must read
+// back to the same moves. Skipped where pgn-extract is not installed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempHome.h"
+#include "zandrell/game/ControlTestSupport.h"
+#include "zandrell/game/GameController.h"
+#include "zandrell/game/pgn/PGN.h"
+#include "zandrell/game/player/PlayerHuman.h"
+
+namespace pelworth::zandrell::game::pgn {
+namespace {
+
+const std::filesystem::path PGN_EXTRACT = "/usr/games/pgn-extract";
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TEST(PGNPeer, PgnExtractAcceptsTheWritersGamesAndWeReadItsOutput) {
+    if (!std::filesystem::exists(PGN_EXTRACT)) {
+        GTEST_SKIP() << "pgn-extract is not installed";
+    }
+    std::vector<std::unique_ptr<GameController>> written;
+    std::mt19937 random(99);
+    const std::vector<std::string> starts = {
+        "", "", "", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+        "r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 4 9", "8/4P3/8/8/8/2k5/8/K7 w - - 0 60"};
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        auto white = std::make_shared<player::PlayerHuman>(i == 1 ? "Jo \"Kid\" \\o/" : "White");
+        auto black = std::make_shared<player::PlayerHuman>("Black " + std::to_string(i));
+        auto game = starts[i].empty() ? std::make_unique<GameController>(white, black)
+                                      : std::make_unique<GameController>(white, black, starts[i]);
+        testsupport::playRandomGame(*game, random, 120);
+        written.push_back(std::move(game));
+    }
+    const auto folder = tests::TempHome::makeFolder("pgn-peer");
+    std::string text;
+    for (const auto& game : written) {
+        text += PGN::exportPGN(*game) + "\n\n";
+    }
+    {
+        std::ofstream out(folder / "ours.pgn", std::ios::binary);
+        out << text;
+    }
+    const std::string command = PGN_EXTRACT.string() + " -s -o " + (folder / "theirs.pgn").string() + " " +
+                                (folder / "ours.pgn").string() + " 2> " + (folder / "log.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string log = readFile(folder / "log.txt");
+    EXPECT_EQ(log.find("Failed"), std::string::npos) << log;
+
+    const auto read = PGN::importPGN(folder / "theirs.pgn");
+    ASSERT_EQ(read.size(), written.size()) << log;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(testsupport::sanMoves(*read[i]), testsupport::sanMoves(*written[i]));
+        EXPECT_EQ(read[i]->getPlayerWhite()->getPlayerName(), written[i]->getPlayerWhite()->getPlayerName());
+        EXPECT_EQ(read[i]->getGame().getHistoryBoards().front(), written[i]->getGame().getHistoryBoards().front());
+    }
+}
+
+} // namespace
+} // namespace pelworth::zandrell::game::pgn
