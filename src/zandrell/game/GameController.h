@@ -151,7 +151,7 @@ public:
     // --- Listeners ---
 
     // Appends the listener unless it is already registered. The listener must stay alive until it
-    // is removed or the controller (and its clones) and their searches are gone.
+    // is removed or every controller sharing the list (this one and its clones) is destroyed.
     void addGameControllerListener(GameControllerListener& listener);
     // Removes the listener if it is registered; nothing happens otherwise.
     void removeGameControllerListener(GameControllerListener& listener);

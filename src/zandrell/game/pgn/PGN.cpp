@@ -184,6 +184,9 @@ public:
         if (!text.empty() && text.back() == '\r') {
             text.remove_suffix(1);
         }
+        if (lineNumber_ == 1 && startsWith(text, "\xEF\xBB\xBF")) {
+            text.remove_prefix(3);  // the UTF-8 byte order mark some editors put first
+        }
         if (!text.empty() && text.front() == '[') {
             tagLine(text);
         } else if (isBlankLine(text)) {
@@ -388,8 +391,13 @@ void PGN::exportPGN(const GameController& controller, const std::filesystem::pat
 std::vector<std::unique_ptr<GameController>> PGN::importPGN(std::istream& lines) {
     Reader reader;
     std::string text;
-    while (std::getline(lines, text)) {
-        reader.line(text);
+    try {
+        while (std::getline(lines, text)) {
+            reader.line(text);
+        }
+    } catch (const std::ios_base::failure&) {
+        // A stream set to throw on failure.
+        throw PGNException("IO Error", std::current_exception());
     }
     if (lines.bad()) {
         throw PGNException("IO Error", std::make_exception_ptr(IOException("Reading the PGN text failed")));

@@ -178,6 +178,11 @@ TEST(PGNReader, WindowsLineEndsAreRead) {
     EXPECT_EQ(sanMoves(*games[1]), Sans{"d4"});
 }
 
+TEST(PGNReader, ByteOrderMarkBeforeTheFirstTagIsSkipped) {
+    const auto game = PGN::importFirstPGN("\xEF\xBB\xBF[Event \"Marked\"]\n\n1.e4 *\n");
+    EXPECT_EQ(game->getEventName(), "Marked");
+}
+
 TEST(PGNReader, GamesAreKeptWithoutEmptyLinesBetweenTagsAndMoves) {
     const Games games = PGN::importPGN(DATA / "no-empty-line.pgn");
     ASSERT_EQ(games.size(), 3u);
@@ -338,13 +343,20 @@ private:
 };
 
 TEST(PGNReader, FailingStreamIsAnIOError) {
-    FailingBuffer buffer;
-    std::istream in(&buffer);
-    try {
-        PGN::importPGN(in);
-        FAIL() << "read";
-    } catch (const PGNException& e) {
-        EXPECT_EQ(messageOf(e), "IO Error");
+    for (bool throwing : {false, true}) {
+        SCOPED_TRACE(throwing);
+        FailingBuffer buffer;
+        std::istream in(&buffer);
+        if (throwing) {
+            in.exceptions(std::ios::badbit);
+        }
+        try {
+            PGN::importPGN(in);
+            FAIL() << "read";
+        } catch (const PGNException& e) {
+            EXPECT_EQ(messageOf(e), "IO Error");
+            EXPECT_TRUE(e.getCause());
+        }
     }
 }
 
