@@ -1,11 +1,16 @@
 #include "zandrell/game/pgn/PGN.h"
 
+#include <algorithm>
+#include <atomic>
 #include <ctime>
+#include <exception>
 #include <fstream>
 #include <istream>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "lib/exceptions/IOException.h"
@@ -140,7 +145,32 @@ TagPair readTagPair(std::string_view line, std::size_t lineNumber) {
     }
 }
 
-// The game being read: its tags until its first move, then its controller.
+// One movetext line of a game: the text (a view into the whole input) and its line number.
+struct MoveLine {
+    std::string_view text;
+    std::size_t number;
+};
+
+// Splits a movetext line at blanks and hands each token to take.
+template <typename Take>
+void forEachToken(std::string_view text, Take take) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && isBlank(text[pos])) {
+            ++pos;
+        }
+        const std::size_t start = pos;
+        while (pos < text.size() && !isBlank(text[pos])) {
+            ++pos;
+        }
+        if (pos > start) {
+            take(text.substr(start, pos - start));
+        }
+    }
+}
+
+// One game as the splitter found it: its tags and its movetext lines; played into a controller
+// afterwards, one game independent of the others.
 struct PendingGame {
     std::optional<std::string> event;
     std::optional<std::string> site;
@@ -150,36 +180,74 @@ struct PendingGame {
     std::optional<std::string> black;
     std::optional<std::string> fen;
     std::size_t fenLine = 0;
+    std::vector<MoveLine> lines;
     std::unique_ptr<GameController> controller;
 
-    // The controller of this game, built on first use from the tags read so far.
-    GameController& get() {
-        if (!controller) {
-            auto playerWhite = std::make_shared<player::PlayerHuman>(white.value_or("Undef White"));
-            auto playerBlack = std::make_shared<player::PlayerHuman>(black.value_or("Undef Black"));
-            if (fen) {
-                try {
-                    controller = std::make_unique<GameController>(playerWhite, playerBlack, *fen);
-                } catch (...) {
-                    throw PGNException("Unreadable FEN tag in line " + std::to_string(fenLine) + ": " + *fen,
-                                       std::current_exception());
-                }
-            } else {
-                controller = std::make_unique<GameController>(playerWhite, playerBlack);
+    // Builds the controller from the tags, then enters every move token as SAN. Throws the first
+    // failure: a bad FEN tag as PGNException, a move the game refuses with the game's own error.
+    void play() {
+        auto playerWhite = std::make_shared<player::PlayerHuman>(white.value_or("Undef White"));
+        auto playerBlack = std::make_shared<player::PlayerHuman>(black.value_or("Undef Black"));
+        if (fen) {
+            try {
+                controller = std::make_unique<GameController>(playerWhite, playerBlack, *fen);
+            } catch (...) {
+                throw PGNException("Unreadable FEN tag in line " + std::to_string(fenLine) + ": " + *fen,
+                                   std::current_exception());
             }
-            controller->setEventName(event);
-            controller->setEventSite(site);
-            controller->setEventDate(date);
-            controller->setEventRound(round);
+        } else {
+            controller = std::make_unique<GameController>(playerWhite, playerBlack);
         }
-        return *controller;
+        controller->setEventName(event);
+        controller->setEventSite(site);
+        controller->setEventDate(date);
+        controller->setEventRound(round);
+        for (const MoveLine& line : lines) {
+            forEachToken(line.text, [&](std::string_view token) { enter(token, line.number); });
+        }
+    }
+
+private:
+    void enter(std::string_view token, std::size_t lineNumber) {
+        if (startsWith(token, "*") || startsWith(token, "1-0") || startsWith(token, "0-1") ||
+            startsWith(token, "1/2-1/2")) {
+            return;
+        }
+        const std::size_t period = token.find('.');
+        if (period != std::string_view::npos) {
+            std::size_t rest = period + 1;
+            while (rest < token.size() && token[rest] == '.') {
+                ++rest;
+            }
+            token.remove_prefix(rest);
+        }
+        if (token.empty()) {
+            return;
+        }
+        try {
+            controller->enterNextMove(std::string(token));
+        } catch (const GameControllerException& e) {
+            log().info([&] {
+                return "PGN move \"" + std::string(token) + "\" in line " + std::to_string(lineNumber) +
+                       " not readable: " + e.toString();
+            });
+            throw;
+        } catch (...) {
+            throw PGNException("Unreadable move \"" + std::string(token) + "\" in line " + std::to_string(lineNumber),
+                               std::current_exception());
+        }
     }
 };
 
-// The reader's state machine, fed one line at a time.
-class Reader {
+// The reader's state machine over the lines of the whole text: finds the games, their tags and
+// their movetext lines. A failure (a malformed tag pair) ends the splitting; it is kept, so that
+// a failure of an earlier game can still be reported first, as a reading from the top would.
+class Splitter {
 public:
     void line(std::string_view text) {
+        if (failure_) {
+            return;
+        }
         ++lineNumber_;
         if (!text.empty() && text.back() == '\r') {
             text.remove_suffix(1);
@@ -188,22 +256,36 @@ public:
             text.remove_prefix(3);  // the UTF-8 byte order mark some editors put first
         }
         if (!text.empty() && text.front() == '[') {
-            tagLine(text);
+            try {
+                tagLine(text);
+            } catch (...) {
+                failure_ = std::current_exception();
+                current_.reset();
+            }
         } else if (isBlankLine(text)) {
             if (state_ == PGN::STATE_HEADER) {
                 state_ = PGN::STATE_MOVES;
             }
         } else {
-            moveLine(text);
+            // Movetext ends the tag section even without an empty line before it, so the next tag
+            // line begins a new game instead of joining this one. Moves before the first tag line
+            // belong to no game and are skipped.
+            state_ = PGN::STATE_MOVES;
+            if (current_) {
+                current_->lines.push_back({text, lineNumber_});
+            }
         }
     }
 
-    std::vector<std::unique_ptr<GameController>> finish() {
-        // A game still open at the end of the input is kept, also when no empty line followed its
-        // tags.
+    // The games found, in order; a game still open at the end of the input is kept, also when no
+    // empty line followed its tags.
+    std::vector<std::unique_ptr<PendingGame>> finish() {
         completeCurrent();
         return std::move(games_);
     }
+
+    // The failure that ended the splitting, or null.
+    std::exception_ptr failure() const { return failure_; }
 
 private:
     void tagLine(std::string_view text) {
@@ -214,8 +296,6 @@ private:
             current_ = std::make_unique<PendingGame>();
         }
         TagPair tag = readTagPair(text, lineNumber_);
-        // The game's controller is built at its first move, after its last tag: movetext ends the
-        // tag section, so every tag line lands here before that.
         PendingGame& game = *current_;
         if (tag.name == "Event") {
             game.event = std::move(tag.value);
@@ -236,70 +316,97 @@ private:
         state_ = PGN::STATE_HEADER;
     }
 
-    void moveLine(std::string_view text) {
-        // Movetext ends the tag section even without an empty line before it, so the next tag line
-        // begins a new game instead of joining this one.
-        state_ = PGN::STATE_MOVES;
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            while (pos < text.size() && isBlank(text[pos])) {
-                ++pos;
-            }
-            const std::size_t start = pos;
-            while (pos < text.size() && !isBlank(text[pos])) {
-                ++pos;
-            }
-            if (pos > start) {
-                token(text.substr(start, pos - start));
-            }
-        }
-    }
-
-    void token(std::string_view token) {
-        if (startsWith(token, "*") || startsWith(token, "1-0") || startsWith(token, "0-1") ||
-            startsWith(token, "1/2-1/2")) {
-            return;
-        }
-        const std::size_t period = token.find('.');
-        if (period != std::string_view::npos) {
-            std::size_t rest = period + 1;
-            while (rest < token.size() && token[rest] == '.') {
-                ++rest;
-            }
-            token.remove_prefix(rest);
-        }
-        if (token.empty() || !current_) {
-            return;
-        }
-        GameController& controller = current_->get();
-        try {
-            controller.enterNextMove(std::string(token));
-        } catch (const GameControllerException& e) {
-            log().info([&] {
-                return "PGN move \"" + std::string(token) + "\" in line " + std::to_string(lineNumber_) +
-                       " not readable: " + e.toString();
-            });
-            throw;
-        } catch (...) {
-            throw PGNException("Unreadable move \"" + std::string(token) + "\" in line " +
-                                   std::to_string(lineNumber_),
-                               std::current_exception());
-        }
-    }
-
     void completeCurrent() {
         if (current_) {
-            current_->get();
-            games_.push_back(std::move(current_->controller));
-            current_.reset();
+            games_.push_back(std::move(current_));
         }
     }
 
     int state_ = PGN::STATE_HEADER;
     std::size_t lineNumber_ = 0;
     std::unique_ptr<PendingGame> current_;
-    std::vector<std::unique_ptr<GameController>> games_;
+    std::vector<std::unique_ptr<PendingGame>> games_;
+    std::exception_ptr failure_;
 };
+
+// Games below this count are played on the calling thread alone.
+constexpr std::size_t GAMES_PER_WORKER = 8;
+constexpr unsigned MAX_WORKERS = 16;
+
+// Plays every game. The games do not depend on each other and the rules keep no state, so a file
+// of many games is played on several threads; the outcome is that of playing them in order: the
+// first failing game (in file order) gives the failure.
+void playAll(std::vector<std::unique_ptr<PendingGame>>& games) {
+    const std::size_t count = games.size();
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto workers = static_cast<unsigned>(
+        std::min<std::size_t>({static_cast<std::size_t>(cores), MAX_WORKERS, count / GAMES_PER_WORKER}));
+    if (workers <= 1) {
+        for (auto& game : games) {
+            game->play();
+        }
+        return;
+    }
+    std::vector<std::exception_ptr> failures(count);
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> firstFailure{count};
+    auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            if (i > firstFailure.load()) {
+                continue;  // a game before it failed: its outcome no longer matters
+            }
+            try {
+                games[i]->play();
+            } catch (...) {
+                failures[i] = std::current_exception();
+                std::size_t seen = firstFailure.load();
+                while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
+                }
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(workers - 1);
+    try {
+        for (unsigned w = 1; w < workers; ++w) {
+            threads.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the ones there are share the games.
+    }
+    work();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    if (firstFailure.load() < count) {
+        std::rethrow_exception(failures[firstFailure.load()]);
+    }
+}
+
+// Reads every game of a whole text held in memory.
+std::vector<std::unique_ptr<GameController>> readGames(std::string_view all) {
+    Splitter splitter;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = all.size();
+        }
+        splitter.line(all.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::unique_ptr<PendingGame>> games = splitter.finish();
+    playAll(games);
+    if (splitter.failure()) {
+        std::rethrow_exception(splitter.failure());
+    }
+    std::vector<std::unique_ptr<GameController>> controllers;
+    controllers.reserve(games.size());
+    for (auto& game : games) {
+        controllers.push_back(std::move(game->controller));
+    }
+    return controllers;
+}
 
 } // namespace
 
@@ -389,11 +496,13 @@ void PGN::exportPGN(const GameController& controller, const std::filesystem::pat
 }
 
 std::vector<std::unique_ptr<GameController>> PGN::importPGN(std::istream& lines) {
-    Reader reader;
+    // The whole text first: the games are then read from memory, several at a time.
+    std::string all;
     std::string text;
     try {
         while (std::getline(lines, text)) {
-            reader.line(text);
+            all += text;
+            all += '\n';
         }
     } catch (const std::ios_base::failure&) {
         // A stream set to throw on failure.
@@ -402,7 +511,7 @@ std::vector<std::unique_ptr<GameController>> PGN::importPGN(std::istream& lines)
     if (lines.bad()) {
         throw PGNException("IO Error", std::make_exception_ptr(IOException("Reading the PGN text failed")));
     }
-    return reader.finish();
+    return readGames(all);
 }
 
 std::vector<std::unique_ptr<GameController>> PGN::importPGN(const std::filesystem::path& file) {
@@ -420,18 +529,7 @@ std::vector<std::unique_ptr<GameController>> PGN::importPGN(const std::filesyste
 }
 
 std::vector<std::unique_ptr<GameController>> PGN::importPGN(const std::string& text) {
-    Reader reader;
-    const std::string_view all(text);
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = all.size();
-        }
-        reader.line(all.substr(start, end - start));
-        start = end + 1;
-    }
-    return reader.finish();
+    return readGames(text);
 }
 
 std::unique_ptr<GameController> PGN::importFirstPGN(const std::string& text) {

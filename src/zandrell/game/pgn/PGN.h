@@ -13,7 +13,8 @@
 // skipped) and plain movetext: move numbers and result tokens are dropped and every other token is
 // entered as SAN. A tag line after movetext begins the next game. Comments, variations and
 // annotation glyphs are not understood: they end the read with the SAN reader's error. Every read
-// game has two human players named by its tags.
+// game has two human players named by its tags. A text of many games is played on several threads
+// at once; the games returned, and the failure raised, are those of a reading from the top.
 
 #include <filesystem>
 #include <iosfwd>
