@@ -1,0 +1,142 @@
+// search: runs the built-in engine once on a position at a fixed depth (game mode 0) and prints
+// the statistics of every depth report, then the selected move and the root moves with their
+// scores, best first.
+//   search FEN DEPTH [--threads N] [--quiescence Q]
+
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/exceptions/BaseException.h"
+#include "zandrell/engines/EngineListener.h"
+#include "zandrell/engines/EngineResult.h"
+#include "zandrell/engines/EngineSettings.h"
+#include "zandrell/engines/zandrell/ZandrellEngine.h"
+#include "zandrell/game/board/Board.h"
+
+namespace {
+
+using pelworth::zandrell::engines::EngineListener;
+using pelworth::zandrell::engines::EngineResult;
+using pelworth::zandrell::engines::EngineSettings;
+using pelworth::zandrell::engines::zandrell::ZandrellEngine;
+using pelworth::zandrell::game::board::Board;
+using pelworth::zandrell::game::move::MoveInput;
+
+int usage(const std::string& problem) {
+    std::cerr << "search: " << problem << "\n"
+              << "usage: search FEN DEPTH [--threads N] [--quiescence Q]\n"
+              << "  FEN     a position (placement, side to move, castling, en passant; the move counters\n"
+              << "          may be left out), quoted as one argument\n"
+              << "  DEPTH   the fixed search depth, 1 or more\n"
+              << "  N       worker threads for the root moves (default: one per core)\n"
+              << "  Q       the capture extension's limit below the depth (default 10)\n";
+    return 2;
+}
+
+bool readNumber(const std::string& text, int& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoi(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string moveText(const MoveInput& m) {
+    std::string text = m.getFrom() + m.getTo();
+    switch (m.getPromotion()) {
+    case Board::PIECE_QUEEN: text += 'q'; break;
+    case Board::PIECE_ROOK: text += 'r'; break;
+    case Board::PIECE_BISHOP: text += 'b'; break;
+    case Board::PIECE_KNIGHT: text += 'n'; break;
+    default: break;
+    }
+    return text;
+}
+
+class Printer : public EngineListener {
+public:
+    void engineFinished(std::shared_ptr<const EngineResult>) override {}
+    void depthFinished(std::shared_ptr<const EngineResult> result) override {
+        std::cout << result->getEngineStats() << std::flush;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    int threads = 0;
+    int quiescence = 10;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--threads" || args[i] == "--quiescence") {
+            int value = 0;
+            if (i + 1 >= args.size() || !readNumber(args[i + 1], value)) {
+                return usage("a number must follow " + args[i]);
+            }
+            (args[i] == "--threads" ? threads : quiescence) = value;
+            ++i;
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    int depth = 0;
+    if (positional.size() != 2) {
+        return usage("expected a FEN and a depth");
+    }
+    if (!readNumber(positional[1], depth) || depth < 1) {
+        return usage("bad depth: " + positional[1]);
+    }
+    if (threads < 0) {
+        return usage("bad thread count");
+    }
+    try {
+        std::istringstream in(positional[0]);
+        std::string placement, side, castling = "-", enPassant = "-";
+        in >> placement >> side >> castling >> enPassant;
+        if (side != "w" && side != "b") {
+            return usage("FEN side to move must be w or b");
+        }
+        Board board(placement);
+        const int color = side == "w" ? -1 : 1;
+        board.setFenCastlings(castling);
+        board.setFenEpField(enPassant, color);
+
+        auto engine = std::make_shared<ZandrellEngine>();
+        if (threads > 0) {
+            engine->setThreads(threads);
+        }
+        EngineSettings settings;
+        settings.GAME_MODE = EngineSettings::GAME_MODE_FIXED_DEPTH;
+        settings.FIXED_DEPTH = depth;
+        settings.MAX_QUIESCENCE_DEPTH = quiescence;
+        engine->setEngineSettings(settings);
+        engine->setEngineSearchParameters(board, color);
+        engine->addEngineListener(std::make_shared<Printer>());
+        engine->run();
+        const auto result = engine->getEngineResult();
+        if (!result) {
+            std::cerr << "search: the search ended without a result\n";
+            return 1;
+        }
+        std::cout << "\nSelected: " << (result->getSelectedMove() ? moveText(*result->getSelectedMove()) : "(none)")
+                  << "\n";
+        for (const MoveInput& m : result->getCalculatedMoves()) {
+            std::cout << moveText(m) << " " << m.getScore() << " (depth " << m.getScoreDepth() << ")\n";
+        }
+        return 0;
+    } catch (const pelworth::lib::exceptions::BaseException& e) {
+        std::cerr << "search: " << e.toString() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "search: " << e.what() << "\n";
+        return 1;
+    }
+}
