@@ -1,28 +1,12 @@
 #include "zandrell/Zandrell.h"
 
-#include <algorithm>
-#include <cctype>
 #include <iostream>
 
+#include "zandrell/clients/desktop/controller/DesktopApplication.h"
+#include "zandrell/clients/desktop/controller/DesktopController.h"
 #include "zandrell/clients/xboard/controller/XBoardController.h"
 
 namespace pelworth::zandrell {
-
-namespace {
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-} // namespace
-
-Zandrell::FrontEnd Zandrell::chooseFrontEnd(const std::vector<std::string>& arguments) {
-    const bool xboard = std::any_of(arguments.begin(), arguments.end(),
-                                    [](const std::string& argument) { return equalsIgnoreCase(argument, "xboard"); });
-    return xboard ? FrontEnd::XBoard : FrontEnd::Desktop;
-}
 
 int Zandrell::main(const std::vector<std::string>& arguments) {
     if (chooseFrontEnd(arguments) == FrontEnd::XBoard) {
@@ -31,11 +15,15 @@ int Zandrell::main(const std::vector<std::string>& arguments) {
     return startDesktop(arguments);
 }
 
-// The desktop branch: DesktopController::getInstance().init(arguments), then the GUI event loop.
-int Zandrell::startDesktop(const std::vector<std::string>& /*arguments*/) {
-    std::cerr << "Zandrell " << VERSION << ": the desktop front-end is not part of this build yet; "
-              << "start the console engine with the argument xboard." << std::endl;
-    return 1;
+// The desktop branch: the application object, DesktopController::getInstance().init(arguments),
+// then the GUI event loop until Quit or the closing of the main window (status 0). A failed
+// start-up has reported itself on standard error and ends with status 1.
+int Zandrell::startDesktop(const std::vector<std::string>& arguments) {
+    clients::desktop::controller::DesktopApplication application(arguments);
+    if (!clients::desktop::controller::DesktopController::getInstance().init(arguments)) {
+        return 1;
+    }
+    return application.exec();
 }
 
 } // namespace pelworth::zandrell

@@ -3,6 +3,8 @@
 // an argument equal to "xboard" in any letter case starts the console engine, anything else (or no
 // argument) the desktop. The whole argument list is handed on to the chosen front-end.
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +22,16 @@ public:
     enum class FrontEnd { XBoard, Desktop };
     // The front-end the arguments ask for: XBoard when one of them equals "xboard" ignoring letter
     // case; Desktop otherwise, also for an empty list. Nothing else is looked at.
-    static FrontEnd chooseFrontEnd(const std::vector<std::string>& arguments);
+    static FrontEnd chooseFrontEnd(const std::vector<std::string>& arguments) {
+        const auto isXBoard = [](const std::string& argument) {
+            constexpr std::string_view word = "xboard";
+            return argument.size() == word.size() &&
+                   std::equal(argument.begin(), argument.end(), word.begin(), [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) == b;
+                   });
+        };
+        return std::any_of(arguments.begin(), arguments.end(), isXBoard) ? FrontEnd::XBoard : FrontEnd::Desktop;
+    }
 
     // Starts the chosen front-end with the whole argument list and returns when it has ended. Returns
     // the process exit status: 0 when the front-end ran and ended normally, non-zero when its

@@ -1,0 +1,363 @@
+// The built program in xboard mode, started as a child process with a home folder of its own and
+// played through pipes, every move of the program checked by an independent referee.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "zandrell/ChessReferee.h"
+#include "zandrell/RefereedGame.h"
+#include "zandrell/ZandrellProcess.h"
+#include "zandrell/clients/xboard/controller/XBoardSettings.h"
+#include "zandrell/engines/EngineSettings.h"
+
+using namespace pelworth::tests;
+using namespace std::chrono_literals;
+using pelworth::zandrell::clients::xboard::controller::XBoardSettings;
+using pelworth::zandrell::engines::EngineSettings;
+
+namespace {
+
+const std::string featureLine = "feature myname=\"Zandrell\" sigint=0 sigterm=0 done=1";
+
+std::filesystem::path settingsFolder(const std::filesystem::path& home) { return home / ".zandrell"; }
+
+// Settings files for a home folder: the xboard settings (log file in that home) and an engine
+// settings file searching to a small fixed depth.
+XBoardSettings writeSettings(const std::filesystem::path& home, const std::function<void(XBoardSettings&)>& adjust = {},
+                             int depth = 2) {
+    XBoardSettings settings;
+    settings.LOG_FILE = (settingsFolder(home) / "xboard.log").string();
+    if (adjust) {
+        adjust(settings);
+    }
+    settings.writeSettingsToXml(settingsFolder(home) / "xboard-0.4.xml");
+    EngineSettings engine;
+    engine.GAME_MODE = EngineSettings::GAME_MODE_FIXED_DEPTH;
+    engine.FIXED_DEPTH = depth;
+    engine.writeSettingsToXml(settingsFolder(home) / "xboard-engine-settings.xml");
+    return settings;
+}
+
+// The NAME attributes of a settings file, in file order.
+std::vector<std::string> settingNames(const std::filesystem::path& file) {
+    const std::string text = readText(file);
+    const std::regex name("NAME=\"([A-Z_]+)\"");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it) {
+        names.push_back((*it)[1]);
+    }
+    return names;
+}
+
+int countOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) { return countOf(lines, line) > 0; }
+
+// Reads the program's reply to a move or "go": its move, played on the referee's board, and the
+// result line that must (or may) follow it. Returns the result line when the game ended.
+std::optional<std::string> takeReply(ChildProcess& program, RefereedGame& game) {
+    const auto line = program.readLine(120s);
+    if (!line) {
+        ADD_FAILURE() << (program.timedOut() ? "no reply" : "program ended") << " after " << game.moves().size()
+                      << " plies; standard error: " << program.errorText();
+        return std::string("none");
+    }
+    if (RefereedGame::isResultLine(*line)) {
+        EXPECT_TRUE(game.resultFits(*line));
+        return line;
+    }
+    if (line->rfind("move ", 0) != 0) {
+        ADD_FAILURE() << "unexpected line: " << *line;
+        return std::string("none");
+    }
+    if (!game.play(line->substr(5))) {
+        return std::string("illegal");
+    }
+    if (game.mustEnd()) {
+        const auto end = program.readLine(60s);
+        EXPECT_TRUE(end.has_value()) << "no result line after the last move";
+        if (end) {
+            EXPECT_TRUE(game.resultFits(*end));
+        }
+        return end.value_or("none");
+    }
+    if (game.mayEnd()) {
+        // The program's repetition rule is stricter than the referee's; a result line, if any,
+        // follows the move at once.
+        if (const auto end = program.readLine(3s)) {
+            EXPECT_TRUE(game.resultFits(*end));
+            return end;
+        }
+    }
+    return std::nullopt;
+}
+
+class ZandrellXBoardEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ChessReferee::available()) {
+            GTEST_SKIP() << "the referee " << ChessReferee::stockfishPath() << " is not installed (./dev installs it)";
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ZandrellXBoardEndToEndTest, FirstRunWritesTheSettingsFilesAndLogsToTheLogFileOnly) {
+    const auto home = newHome();
+    {
+        auto program = startZandrell(home);
+        EXPECT_EQ(program->readLine(), featureLine);
+        program->writeLine("quit");
+        EXPECT_EQ(program->readLine(), std::nullopt);
+        EXPECT_EQ(program->waitForExit(), 0);
+        EXPECT_EQ(program->errorText(), "");
+    }
+    EXPECT_EQ(settingNames(settingsFolder(home) / "xboard-0.4.xml"),
+              (std::vector<std::string>{"ENGINE", "ENGINE_SETTINGS", "LOG_TO_CONSOLE", "XBOARD_FEATURES", "LOG_FILE",
+                                        "LOG_LEVEL", "LOG_TO_FILE", "PROJECT_NAME", "RES_LANGUAGE", "RES_SKIN"}));
+    const std::string settingsText = readText(settingsFolder(home) / "xboard-0.4.xml");
+    EXPECT_NE(settingsText.find("NAME=\"LOG_TO_CONSOLE\" VALUE=\"false\""), std::string::npos) << settingsText;
+    EXPECT_NE(settingsText.find("VALUE=\"" + (settingsFolder(home) / "xboard.log").string() + "\""), std::string::npos);
+    EXPECT_EQ(settingNames(settingsFolder(home) / "xboard-engine-settings.xml"),
+              (std::vector<std::string>{"FIXED_DEPTH", "FIXED_TIME_PER_MOVE", "FIXED_TIME_PER_MOVES_MOVE_COUNT",
+                                        "FIXED_TIME_PER_MOVES_SECONDS", "GAME_MODE", "MAX_DEPTH",
+                                        "MAX_QUIESCENCE_DEPTH", "TIME_HOLE"}));
+
+    const auto log = logMessages(settingsFolder(home) / "xboard.log");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log.front(), "Starting Zandrell 0.4.");
+    EXPECT_EQ(log[1], "Sending to xboard -> " + featureLine);
+    EXPECT_TRUE(contains(log, "Getting from XBoard <- quit"));
+    EXPECT_EQ(log.back(), "Shutdown Zandrell.");
+    EXPECT_EQ(countOf(log, "Shutdown Zandrell."), 1);
+
+    // The next run reads the files instead of writing them again.
+    std::string edited = settingsText;
+    edited.replace(edited.find("myname=&quot;Zandrell&quot;"), 27, "myname=&quot;Edited&quot;");
+    writeText(settingsFolder(home) / "xboard-0.4.xml", edited);
+    auto again = startZandrell(home);
+    EXPECT_EQ(again->readLine(), "feature myname=\"Edited\" sigint=0 sigterm=0 done=1");
+    again->writeLine("quit");
+    EXPECT_EQ(again->waitForExit(), 0);
+    EXPECT_EQ(readText(settingsFolder(home) / "xboard-0.4.xml"), edited);
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, XBoardAnywhereInTheArgumentsInAnyCaseStartsTheConsoleEngine) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"XBoard"}, {"foo", "xboard"}, {"-x", "XBOARD", "bar"}}) {
+        auto program = startZandrell(newHome(), arguments);
+        EXPECT_EQ(program->readLine(), featureLine) << arguments[0];
+        program->writeLine("quit");
+        EXPECT_EQ(program->waitForExit(), 0);
+    }
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, FailedStartUpPrintsOneLineAndEndsWithFailureStatus) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> prepare;
+        const char* errorStart;
+    };
+    const Case cases[] = {
+        {"log file in a folder that does not exist",
+         [](const std::filesystem::path& home) {
+             writeSettings(home, [&](XBoardSettings& s) { s.LOG_FILE = (home / "no-such-folder" / "x.log").string(); });
+         },
+         "PelControllerException: IOException"},
+        {"settings folder that is a file",
+         [](const std::filesystem::path& home) { writeText(settingsFolder(home), "not a folder"); },
+         "PelSettingsException: "},
+        {"engine settings file that can be neither read nor written",
+         [](const std::filesystem::path& home) {
+             writeSettings(home, [](XBoardSettings& s) { s.ENGINE_SETTINGS = "blocked/engine.xml"; });
+             writeText(settingsFolder(home) / "blocked", "not a folder");
+         },
+         "PelSettingsException: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto home = newHome();
+        c.prepare(home);
+        auto program = startZandrell(home);
+        // The protocol loop never started: not even the feature line.
+        EXPECT_EQ(program->readLine(), std::nullopt);
+        const auto status = program->waitForExit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_NE(*status, 0);
+        const std::string error = program->errorText();
+        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    }
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, ConsoleLoggingSwitchedOnInTheFileSendsLogLinesToStandardError) {
+    const auto home = newHome();
+    writeSettings(home, [](XBoardSettings& s) { s.LOG_TO_CONSOLE = true; });
+    auto program = startZandrell(home);
+    EXPECT_EQ(program->readLine(), featureLine);
+    program->writeLine("quit");
+    EXPECT_EQ(program->waitForExit(), 0);
+    EXPECT_NE(program->errorText().find("[INFO] Starting Zandrell 0.4.\n"), std::string::npos) << program->errorText();
+    EXPECT_NE(program->errorText().find("[INFO] Getting from XBoard <- quit\n"), std::string::npos);
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, BadInputIsLoggedAndTheGameGoesOnUnchanged) {
+    const auto home = newHome();
+    writeSettings(home, [](XBoardSettings& s) { s.LOG_LEVEL = "FINE"; });
+    auto program = startZandrell(home);
+    ASSERT_EQ(program->readLine(), featureLine);
+    for (const char* line : {"go", "e2e4", "level 40 5 0", "sd 3", "st 1", "new", "zz99", "e2", "e7e8x", "", "e2e5",
+                             "level", "sd x", "st", "force", "result 1-0 {White mates}", "#"}) {
+        program->writeLine(line);
+    }
+    program->writeLine(std::string(100000, 'x'));
+    program->writeRaw(std::string("\xff\xfe\x00\x01\x80\n", 6));
+    program->writeRaw("e2e4\r\n");
+
+    ChessReferee referee;
+    RefereedGame game(referee);
+    game.play("e2e4");
+    EXPECT_EQ(takeReply(*program, game), std::nullopt);
+    program->writeLine("quit");
+    EXPECT_EQ(program->readLine(), std::nullopt) << "nothing but the one move was written";
+    EXPECT_EQ(program->waitForExit(), 0);
+
+    const auto log = logMessages(settingsFolder(home) / "xboard.log");
+    const auto text = readText(settingsFolder(home) / "xboard.log");
+    for (const char* line : {"No game started yet, line ignored: go", "No game started yet, line ignored: e2e4",
+                             "No game started yet, line ignored: level 40 5 0", "Move recieved, entering move: zz99",
+                             "IllegalMoveException: ", "XBoardMoveParsingException: ", "NumberFormatException: ",
+                             "Compute next move.", "Creating new game controller!"}) {
+        EXPECT_TRUE(contains(log, line)) << line;
+    }
+    EXPECT_EQ(countOf(log, "Compute next move."), 1);
+    EXPECT_NE(text.find("XBoardMoveParsingException: Unable to parse XBoard (move) command: e7e8x Unknown piece "
+                        "description\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("GameIllegalMoveException: Illegal move!\n"), std::string::npos);
+    EXPECT_NE(text.find("FEN: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n"), std::string::npos);
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, EndOfInputEndsTheProgramAsQuitDoes) {
+    const auto home = newHome();
+    writeSettings(home);
+    auto program = startZandrell(home);
+    ASSERT_EQ(program->readLine(), featureLine);
+    program->writeLine("new");
+    program->writeLine("e2e4");
+    ChessReferee referee;
+    RefereedGame game(referee);
+    game.play("e2e4");
+    EXPECT_EQ(takeReply(*program, game), std::nullopt);
+    program->closeInput();
+    EXPECT_EQ(program->waitForExit(), 0);
+    const auto log = logMessages(settingsFolder(home) / "xboard.log");
+    EXPECT_EQ(log.back(), "Shutdown Zandrell.");
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, QuitDuringALongSearchStopsItWithoutWritingItsMove) {
+    const auto home = newHome();
+    writeSettings(home);
+    auto program = startZandrell(home);
+    ASSERT_EQ(program->readLine(), featureLine);
+    program->writeLine("new");
+    program->writeLine("st 600");
+    program->writeLine("e2e4");
+    program->writeLine("quit");
+    // The ten-minute search is stopped, not waited for.
+    EXPECT_EQ(program->readLine(60s), std::nullopt);
+    EXPECT_FALSE(program->timedOut());
+    EXPECT_EQ(program->waitForExit(60s), 0);
+    const auto log = logMessages(settingsFolder(home) / "xboard.log");
+    EXPECT_EQ(log.back(), "Shutdown Zandrell.");
+    EXPECT_EQ(countOf(log, "Shutdown Zandrell."), 1);
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, NewGameDuringASearchDropsTheOldGamesMove) {
+    const auto home = newHome();
+    writeSettings(home);
+    auto program = startZandrell(home);
+    ASSERT_EQ(program->readLine(), featureLine);
+    program->writeLine("new");
+    program->writeLine("st 600");
+    program->writeLine("e2e4");
+    // The old game's Black move must not arrive: the first reply is White's first move.
+    program->writeLine("new");
+    program->writeLine("go");
+    ChessReferee referee;
+    RefereedGame game(referee);
+    EXPECT_EQ(takeReply(*program, game), std::nullopt);
+    program->writeLine("quit");
+    EXPECT_EQ(program->readLine(), std::nullopt);
+    EXPECT_EQ(program->waitForExit(), 0);
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, PlayingWhiteAfterGoItMatesAnOpponentThatPlaysItsWorstMoves) {
+    const auto home = newHome();
+    writeSettings(home);
+    auto program = startZandrell(home);
+    ASSERT_EQ(program->readLine(), featureLine);
+    ChessReferee referee;
+    RefereedGame game(referee);
+    program->writeLine("new");
+    program->writeLine("sd 3");
+    program->writeLine("go");
+    std::optional<std::string> result;
+    while (!result && game.moves().size() < 200) {
+        result = takeReply(*program, game);
+        if (result) {
+            break;
+        }
+        const std::string reply = referee.worstMove(game.moves());
+        ASSERT_TRUE(game.play(reply));
+        program->writeLine(reply);
+        if (game.mustEnd()) {
+            result = program->readLine();
+            ASSERT_TRUE(result.has_value());
+            EXPECT_TRUE(game.resultFits(*result));
+        }
+    }
+    EXPECT_EQ(result, "1-0 {White mates}") << "after " << game.moves().size() << " plies";
+    EXPECT_GE(game.moves().size(), 6u);
+    program->writeLine("quit");
+    EXPECT_EQ(program->readLine(), std::nullopt);
+    EXPECT_EQ(program->waitForExit(), 0);
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, PlayingBlackItAnswersEveryMoveUntilTheOpponentMates) {
+    const auto home = newHome();
+    writeSettings(home);
+    auto program = startZandrell(home);
+    ASSERT_EQ(program->readLine(), featureLine);
+    ChessReferee referee;
+    RefereedGame game(referee);
+    program->writeLine("new");
+    std::optional<std::string> result;
+    while (game.moves().size() < 300) {
+        const std::string move = referee.bestMove(game.moves(), 8);
+        ASSERT_TRUE(game.play(move));
+        program->writeLine(move);
+        if (game.mustEnd()) {
+            // The opponent's move ended the game: the result line, and no move.
+            result = program->readLine();
+            break;
+        }
+        result = takeReply(*program, game);
+        if (result) {
+            break;
+        }
+    }
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(game.resultFits(*result));
+    EXPECT_EQ(*result, "1-0 {White mates}") << "after " << game.moves().size() << " plies";
+    program->writeLine("quit");
+    EXPECT_EQ(program->readLine(), std::nullopt);
+    EXPECT_EQ(program->waitForExit(), 0);
+}
