@@ -26,10 +26,6 @@ using game::move::MoveInput;
 
 namespace {
 
-// Below this many positions in the previous depth a depth is searched on the engine thread alone:
-// starting workers would cost more than it saves.
-constexpr int64_t PARALLEL_THRESHOLD = 20000;
-
 // The random generator all engines of the process share, created with a seed from the clock by
 // the first search that needs it; guarded by its lock.
 std::mutex randomMutex;
@@ -163,7 +159,7 @@ bool ZandrellEngine::searchDepth(int depth) {
 
     const int64_t previous = std::accumulate(rootCost_.begin(), rootCost_.end(), int64_t{0});
     std::size_t workerCount = 1;
-    if (threads_ > 1 && n > 1 && previous >= PARALLEL_THRESHOLD) {
+    if (threads_ > 1 && n > 1 && previous >= parallelThreshold_) {
         workerCount = std::min<std::size_t>(static_cast<std::size_t>(threads_), n);
     }
     for (std::size_t w = 0; w < workerCount; ++w) {
@@ -178,6 +174,9 @@ bool ZandrellEngine::searchDepth(int depth) {
                 const std::size_t i = next.fetch_add(1);
                 if (i >= n) {
                     break;
+                }
+                if (rootMoveObserver_) {
+                    rootMoveObserver_(depth, i);
                 }
                 const int64_t before = search.positions();
                 scores[i] = search.searchRootMove(root_, moves[i], rootColour_);

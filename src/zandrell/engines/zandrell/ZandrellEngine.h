@@ -39,6 +39,9 @@ public:
     using TieBreak = std::function<int(int count)>;
     // The wall clock in milliseconds, for the statistics.
     using Clock = std::function<int64_t()>;
+    // Told the depth and list index of each root move just before a worker searches it (on that
+    // worker's thread).
+    using RootMoveObserver = std::function<void(int depth, std::size_t index)>;
 
     // A new engine: running, no settings, position or listener; counters and depth 0; as many
     // workers as the machine has cores. Hold it in a std::shared_ptr to start it.
@@ -84,6 +87,11 @@ public:
     // Number of worker threads for the root moves (at least 1; default: the machine's cores).
     void setThreads(int threads);
     int getThreads() const { return threads_; }
+    // A depth is given to the workers only when the depth before it evaluated at least this many
+    // positions (default 20000); below, starting threads costs more than it saves.
+    void setParallelThreshold(int64_t positions) { parallelThreshold_ = positions; }
+    // For tests: an observer of the root moves as they are taken up. Configure before start.
+    void setRootMoveObserver(RootMoveObserver observer) { rootMoveObserver_ = std::move(observer); }
 
     // Read-outs of the search (engine thread, or after it ended).
     int64_t getPositionsEvaluated() const { return statsPositionsEvaluated_; }
@@ -106,6 +114,8 @@ private:
     int currentPlannedSearchDepth_ = 0;
 
     int threads_;
+    int64_t parallelThreshold_ = 20000;
+    RootMoveObserver rootMoveObserver_;
     TieBreak tieBreak_;
     Clock clock_;
     // The root position of this search (never changed by the search) and its side to move.
