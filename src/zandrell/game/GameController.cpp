@@ -1,6 +1,7 @@
 #include "zandrell/game/GameController.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <utility>
 
@@ -100,7 +101,9 @@ private:
 GameController::GameController(std::shared_ptr<Shared> shared, PlayerPtr playerWhite, PlayerPtr playerBlack,
                                game::Game game)
     : shared_(std::move(shared)), link_(std::make_shared<Link>(Link{this})), playerWhite_(std::move(playerWhite)),
-      playerBlack_(std::move(playerBlack)), game_(std::move(game)) {}
+      playerBlack_(std::move(playerBlack)), game_(std::move(game)) {
+    assert(playerWhite_ && playerBlack_);
+}
 
 GameController::GameController(PlayerPtr playerWhite, PlayerPtr playerBlack, game::Game game)
     : GameController(std::make_shared<Shared>(), std::move(playerWhite), std::move(playerBlack), std::move(game)) {}
@@ -344,11 +347,13 @@ GameController::PlayerPtr GameController::getPlayerBlack() const {
 }
 
 void GameController::setPlayerWhite(PlayerPtr player) {
+    assert(player);
     std::lock_guard lock(shared_->lock);
     playerWhite_ = std::move(player);
 }
 
 void GameController::setPlayerBlack(PlayerPtr player) {
+    assert(player);
     std::lock_guard lock(shared_->lock);
     playerBlack_ = std::move(player);
 }
