@@ -194,6 +194,14 @@ TEST_F(ZandrellXBoardEndToEndTest, FailedStartUpPrintsOneLineAndEndsWithFailureS
         const std::string error = program->errorText();
         EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        const auto logFile = settingsFolder(home) / "xboard.log";
+        if (std::filesystem::exists(logFile)) {
+            // Logging was set up before the failure: the failure and one shutdown line are logged.
+            const auto log = logMessages(logFile);
+            EXPECT_EQ(countOf(log, "Unexpected Exception, program halted !"), 1);
+            EXPECT_EQ(countOf(log, "Shutdown Zandrell."), 1);
+            EXPECT_EQ(log.back(), "Shutdown Zandrell.");
+        }
     }
 }
 

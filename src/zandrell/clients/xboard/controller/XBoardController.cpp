@@ -82,6 +82,11 @@ bool XBoardController::init(const std::vector<std::string>& /*arguments*/, std::
     return false;
 }
 
-void XBoardController::endApp() { log.info("Shutdown Zandrell."); }
+void XBoardController::endApp() {
+    // A failed start-up calls endApp and the exit hook calls it again: the line is logged once.
+    if (!shutdownLogged_.exchange(true)) {
+        log.info("Shutdown Zandrell.");
+    }
+}
 
 } // namespace pelworth::zandrell::clients::xboard::controller

@@ -4,6 +4,7 @@
 // registers the exit hook and runs the protocol loop on the calling thread until the interface says
 // "quit" or its input ends.
 
+#include <atomic>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -39,7 +40,8 @@ public:
     // referring to the same object); before init, makes the settings object from it.
     void setSettings(const XBoardSettings& settings);
 
-    // Logs "Shutdown Zandrell." at information level; does not end the process.
+    // Logs "Shutdown Zandrell." at information level, the first time it is called in the process
+    // (after a failed start-up the exit hook calls it once more); does not end the process.
     void endApp();
 
 private:
@@ -47,6 +49,7 @@ private:
     void readSettings();
 
     std::unique_ptr<XBoardSettings> settings_;
+    std::atomic<bool> shutdownLogged_{false};
 };
 
 } // namespace pelworth::zandrell::clients::xboard::controller

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "zandrell/clients/xboard/xbif/InterfaceHarness.h"
+#include "zandrell/clients/xboard/xbif/XBoardMove.h"
+#include "zandrell/game/board/Board.h"
+#include "zandrell/game/game/Game.h"
 
 using namespace pelworth::tests::xboard;
 using pelworth::zandrell::engines::EngineSettings;
@@ -368,4 +371,48 @@ TEST(XBoardInterfaceThreadsTest, EngineThatCannotBeCreatedCostsTheLineOnly) {
     ASSERT_TRUE(run.finish());
     EXPECT_EQ(run.output().all(), std::vector<std::string>{featureLine});
     EXPECT_GE(run.log().count("Unexpected Error: "), 1);
+}
+
+TEST(XBoardInterfaceThreadsTest, BuiltInEngineAnswersThroughTheLoopAndStopsOnNewAndQuit) {
+    using pelworth::zandrell::clients::xboard::xbif::XBoardMove;
+    using pelworth::zandrell::game::game::Game;
+    EngineSettings engine;
+    engine.GAME_MODE = EngineSettings::GAME_MODE_FIXED_DEPTH;
+    engine.FIXED_DEPTH = 2;
+    engine.writeSettingsToXml(EngineSettings::settingsPath("interface-builtin-engine.xml"));
+    InterfaceRun run([](auto& settings) {
+        settings.ENGINE = pelworth::zandrell::game::player::EngineRegistry::ZANDRELL_ENGINE;
+        settings.ENGINE_SETTINGS = "interface-builtin-engine.xml";
+    });
+    ASSERT_EQ(run.next(), featureLine);
+    run.send("new");
+    // Our side plays the first legal move each time; the engine's replies are entered into a record
+    // of our own, which fails on any illegal one.
+    Game game(pelworth::zandrell::game::board::Board(), Game::COLOR_WHITE);
+    for (int ply = 0; ply < 6 && game.getCurrentGameState().gameOpen(); ++ply) {
+        const auto mine = game.getCurrentLegalMoves().front();
+        const std::string text = mine.getFrom() + mine.getTo();
+        game.enterNextMove(mine.getSanDescription().value());
+        run.send(text);
+        const auto reply = run.next(60s);
+        ASSERT_TRUE(reply.has_value());
+        ASSERT_EQ(reply->rfind("move ", 0), 0u) << *reply;
+        const std::string move = reply->substr(5);
+        if (move == "O-O" || move == "O-O-O") {
+            game.enterNextMove(move);
+        } else {
+            game.enterNextMove(XBoardMove::xBoard2Zand(move));
+        }
+    }
+    // A long search of a replaced game, then a long search stopped by quit: neither move is written.
+    ASSERT_TRUE(game.getCurrentGameState().gameOpen());
+    const auto next = game.getCurrentLegalMoves().front();
+    run.send("st 600");
+    run.send(next.getFrom() + next.getTo());
+    run.send("new");
+    run.send("st 600");
+    run.send("go");
+    run.send("quit");
+    ASSERT_TRUE(run.finish(120s));
+    EXPECT_EQ(run.output().unread(), std::vector<std::string>{});
 }
