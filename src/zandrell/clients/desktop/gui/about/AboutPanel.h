@@ -4,7 +4,6 @@
 // when the panel is built. Each text area scrolls itself (both scroll bars as needed), so it needs no
 // scroll pane around it. GUI thread only.
 
-
 #include "lib/widgets/PelPanel.h"
 #include "lib/widgets/PelTabbedPane.h"
 #include "lib/widgets/PelTextArea.h"
@@ -18,7 +17,6 @@ public:
     // Builds the tabs and loads the three texts through DesktopController::getInstance(). Throws
     // PelResourcesException when a tab title or one of the texts cannot be loaded.
     explicit AboutPanel(QWidget* parent = nullptr);
-
 
     lib::widgets::PelTabbedPane& getTabbedPane() { return *tabbedPane; }
     lib::widgets::PelTextArea& getAboutText() { return *txtAbout; }

@@ -102,7 +102,9 @@ BoardPanel::BoardPanel(QWidget* parent) : PelPanel(parent) {}
 
 BoardPanel::~BoardPanel() = default;
 
-void BoardPanel::initGUI() { mouseListener = new BoardMouseListener(*this); }
+void BoardPanel::initGUI() {
+    mouseListener = new BoardMouseListener(*this);
+}
 
 void BoardPanel::initPel() {
     chessSet = std::make_unique<ChessSet>(static_cast<const QWidget*>(this));
@@ -114,9 +116,13 @@ void BoardPanel::setBoard(std::optional<Board> b) {
     update();
 }
 
-void BoardPanel::openInterface() { acceptMoveEntry = true; }
+void BoardPanel::openInterface() {
+    acceptMoveEntry = true;
+}
 
-void BoardPanel::closeInterface() { acceptMoveEntry = false; }
+void BoardPanel::closeInterface() {
+    acceptMoveEntry = false;
+}
 
 void BoardPanel::notifyComputeNextMoveFinished(const Board& b, const game::move::Move& m) {
     boardFrom = m.getFrom();
@@ -130,13 +136,21 @@ void BoardPanel::enteredMoveRejected() {
     update();
 }
 
-void BoardPanel::enteredMoveAccepted() { update(); }
+void BoardPanel::enteredMoveAccepted() {
+    update();
+}
 
-const std::string& BoardPanel::getCoordinate(int c, int r) { return boardCoordinates.at(c).at(r); }
+const std::string& BoardPanel::getCoordinate(int c, int r) {
+    return boardCoordinates.at(c).at(r);
+}
 
-int BoardPanel::getBoardSize() const { return std::min(width(), height()); }
+int BoardPanel::getBoardSize() const {
+    return std::min(width(), height());
+}
 
-int BoardPanel::getSquareSize() const { return std::max(0, getBoardSize()) / 8; }
+int BoardPanel::getSquareSize() const {
+    return std::max(0, getBoardSize()) / 8;
+}
 
 std::optional<std::string> BoardPanel::getSquareAt(const QPoint& point) const {
     const int sq = getSquareSize();

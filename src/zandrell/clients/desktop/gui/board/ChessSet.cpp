@@ -49,7 +49,9 @@ int ChessSet::tileColumn(int32_t pieceCode) {
     }
 }
 
-int ChessSet::tileRow(int color) { return color == -1 ? 1 : 0; }
+int ChessSet::tileRow(int color) {
+    return color == -1 ? 1 : 0;
+}
 
 QImage ChessSet::getTile(int32_t pieceCode, int color) const {
     return copy(tileColumn(pieceCode) * TILE_SIZE, tileRow(color) * TILE_SIZE, TILE_SIZE, TILE_SIZE);

@@ -4,11 +4,14 @@
 
 namespace pelworth::zandrell::clients::desktop::gui::settings {
 
-EngineSettingsCancelListener::EngineSettingsCancelListener(EngineSettingsPanel& panel, QAbstractButton& button)
+EngineSettingsCancelListener::EngineSettingsCancelListener(EngineSettingsPanel& panel,
+                                                           QAbstractButton& button)
     : QObject(&button), panel_(panel) {
     connect(&button, &QAbstractButton::clicked, this, &EngineSettingsCancelListener::actionPerformed);
 }
 
-void EngineSettingsCancelListener::actionPerformed() { panel_.cancelAction(); }
+void EngineSettingsCancelListener::actionPerformed() {
+    panel_.cancelAction();
+}
 
 } // namespace pelworth::zandrell::clients::desktop::gui::settings

@@ -9,6 +9,8 @@ EngineSettingsOkListener::EngineSettingsOkListener(EngineSettingsPanel& panel, Q
     connect(&button, &QAbstractButton::clicked, this, &EngineSettingsOkListener::actionPerformed);
 }
 
-void EngineSettingsOkListener::actionPerformed() { panel_.okAction(); }
+void EngineSettingsOkListener::actionPerformed() {
+    panel_.okAction();
+}
 
 } // namespace pelworth::zandrell::clients::desktop::gui::settings

@@ -44,10 +44,10 @@ void EngineSettingsPanel::initGUI() {
     resize(473, 263);
     lblGameMode = place<PelLabel>(this, "Game Mode", "EngineSettings.GameMode", 38, 11, 220, 15);
     btnFixedDepth = place<PelRadioButton>(this, "Fixed depth", "EngineSettings.FixedDepth", 52, 32, 253, 19);
-    btnFixedTimeMove =
-        place<PelRadioButton>(this, "Fixed time per move", "EngineSettings.FixedTimePerMove", 52, 51, 253, 19);
-    btnFixedTimeGame =
-        place<PelRadioButton>(this, "Fixed time per game", "EngineSettings.FixedTimePerGame", 52, 70, 248, 19);
+    btnFixedTimeMove = place<PelRadioButton>(this, "Fixed time per move", "EngineSettings.FixedTimePerMove",
+                                             52, 51, 253, 19);
+    btnFixedTimeGame = place<PelRadioButton>(this, "Fixed time per game", "EngineSettings.FixedTimePerGame",
+                                             52, 70, 248, 19);
     lblFixedDepth = place<PelLabel>(this, "Fixed depth", "EngineSettings.FixedDepth", 38, 113, 158, 15);
     txtFixedDepth = placeField(this, 215, 110, 55, 22);
     lblFixedTimePerMove =
@@ -73,7 +73,8 @@ void EngineSettingsPanel::initGUI() {
 
 void EngineSettingsPanel::initPEL(EngineSettings& settings) {
     engineSettings = &settings;
-    for (PelTextField* field : {txtFixedDepth, txtFixedTimePerMove, txtFixedTimePerMoves, txtFixedTimeMoveCount}) {
+    for (PelTextField* field :
+         {txtFixedDepth, txtFixedTimePerMove, txtFixedTimePerMoves, txtFixedTimeMoveCount}) {
         auto* filter = new lib::widgets::text::PelTextFieldFilter(field);
         filter->setAcceptedCharacters(QString::fromLatin1(DIGITS));
         field->setDocument(filter);
@@ -156,6 +157,8 @@ void EngineSettingsPanel::okAction() {
     pelClose();
 }
 
-void EngineSettingsPanel::cancelAction() { pelClose(); }
+void EngineSettingsPanel::cancelAction() {
+    pelClose();
+}
 
 } // namespace pelworth::zandrell::clients::desktop::gui::settings

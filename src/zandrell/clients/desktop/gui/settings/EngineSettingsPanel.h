@@ -36,7 +36,6 @@ public:
     // Closes the dialog; the settings object is untouched.
     virtual void cancelAction();
 
-
     // The widgets, for the window that shows the panel and for tests.
     lib::widgets::PelRadioButton& getFixedDepthButton() { return *btnFixedDepth; }
     lib::widgets::PelRadioButton& getFixedTimeMoveButton() { return *btnFixedTimeMove; }

@@ -67,7 +67,9 @@ protected:
         return panel;
     }
 
-    static QImage render(BoardPanel& panel) { return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+    static QImage render(BoardPanel& panel) {
+        return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
 
     static void click(BoardPanel& panel, int x, int y) {
         QTest::mouseClick(&panel, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
@@ -169,7 +171,7 @@ TEST_F(BoardPanelTest, PiecesAreTheirScaledTilesTwoPixelsInsideTheirSquares) {
 TEST_F(BoardPanelTest, ViewWithoutBoardOrPieceSetDrawsTheSquaresOnly) {
     BoardPanel withoutSet;
     withoutSet.resize(160, 160);
-    withoutSet.setBoard(Board());  // no piece set: the pieces are not drawn
+    withoutSet.setBoard(Board()); // no piece set: the pieces are not drawn
     const QImage image = render(withoutSet);
     for (int c = 0; c < 8; ++c) {
         for (int r = 0; r < 8; ++r) {
@@ -190,8 +192,10 @@ TEST_F(BoardPanelTest, ClickPositionsMapToSquaresAndOutsideOrTinyBoardsToNone) {
         std::optional<std::string> square;
     };
     const Case cases[] = {
-        {100, 50, "c7"}, {0, 0, "a8"},        {36, 36, "a8"},        {37, 37, "b7"},
-        {295, 295, "h1"}, {296, 10, std::nullopt}, {10, 296, std::nullopt}, {350, 10, std::nullopt},
+        {100, 50, "c7"},          {0, 0, "a8"},
+        {36, 36, "a8"},           {37, 37, "b7"},
+        {295, 295, "h1"},         {296, 10, std::nullopt},
+        {10, 296, std::nullopt},  {350, 10, std::nullopt},
         {399, 299, std::nullopt}, {-1, 10, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -209,10 +213,10 @@ TEST_F(BoardPanelTest, ClicksOutsideTheSquaresOrOnATinyBoardAreIgnored) {
     RecordingDesktop desktop(START);
     auto panel = shownPanel(desktop, 400, 300);
     panel->openInterface();
-    click(*panel, 350, 100);  // beside the board
-    click(*panel, 298, 298);  // in the light band
+    click(*panel, 350, 100); // beside the board
+    click(*panel, 298, 298); // in the light band
     EXPECT_EQ(panel->getBoardFrom(), std::nullopt);
-    click(*panel, 4 * 37 + 5, 6 * 37 + 5);  // e2
+    click(*panel, 4 * 37 + 5, 6 * 37 + 5); // e2
     click(*panel, 100, 297);               // below the squares: not the second click
     EXPECT_EQ(panel->getBoardFrom(), "e2");
     EXPECT_EQ(panel->getBoardTo(), std::nullopt);
@@ -230,7 +234,7 @@ TEST_F(BoardPanelTest, ClicksOutsideTheSquaresOrOnATinyBoardAreIgnored) {
     click(*panel, 4, 1);
     EXPECT_EQ(panel->getBoardFrom(), "b8");
     const QImage image = render(*panel);
-    EXPECT_EQ(image.pixel(1, 4), DARK);  // a7 holds a pawn, but no piece is drawn
+    EXPECT_EQ(image.pixel(1, 4), DARK); // a7 holds a pawn, but no piece is drawn
 }
 
 TEST_F(BoardPanelTest, TwoClicksEnterTheMoveAndOutlineBothSquares) {
@@ -238,18 +242,19 @@ TEST_F(BoardPanelTest, TwoClicksEnterTheMoveAndOutlineBothSquares) {
     auto panel = shownPanel(desktop, 400, 300);
     panel->openInterface();
     const int sq = 37;
-    click(*panel, 4 * sq + 10, 6 * sq + 10);  // e2
+    click(*panel, 4 * sq + 10, 6 * sq + 10); // e2
     EXPECT_EQ(panel->getBoardFrom(), "e2");
     EXPECT_TRUE(desktop.entered.empty());
     QImage image = render(*panel);
     // A two-pixel black frame around e2; the frame of a square of 37 covers 38 pixels.
-    for (const QPoint p : {QPoint(4 * sq, 6 * sq), QPoint(4 * sq + 1, 6 * sq + 1), QPoint(4 * sq + 37, 6 * sq + 20),
-                           QPoint(4 * sq + 20, 6 * sq + 37), QPoint(4 * sq + 36, 6 * sq + 36)}) {
+    for (const QPoint p :
+         {QPoint(4 * sq, 6 * sq), QPoint(4 * sq + 1, 6 * sq + 1), QPoint(4 * sq + 37, 6 * sq + 20),
+          QPoint(4 * sq + 20, 6 * sq + 37), QPoint(4 * sq + 36, 6 * sq + 36)}) {
         EXPECT_EQ(image.pixel(p), BLACK) << p.x() << "," << p.y();
     }
     EXPECT_NE(image.pixel(4 * sq + 2, 6 * sq + 2), BLACK);
 
-    click(*panel, 4 * sq + 10, 4 * sq + 10);  // e4
+    click(*panel, 4 * sq + 10, 4 * sq + 10); // e4
     ASSERT_EQ(desktop.entered.size(), 1u);
     EXPECT_EQ(desktop.entered[0].getFrom(), "e2");
     EXPECT_EQ(desktop.entered[0].getTo(), "e4");
@@ -263,7 +268,7 @@ TEST_F(BoardPanelTest, TwoClicksEnterTheMoveAndOutlineBothSquares) {
     EXPECT_EQ(panel->getBoardFrom(), "e2");
     EXPECT_EQ(panel->getBoardTo(), "e4");
     // The next click starts a new move.
-    click(*panel, 3 * sq + 10, 1 * sq + 10);  // d7
+    click(*panel, 3 * sq + 10, 1 * sq + 10); // d7
     EXPECT_EQ(panel->getBoardFrom(), "d7");
     EXPECT_EQ(panel->getBoardTo(), std::nullopt);
     image = render(*panel);
@@ -280,7 +285,7 @@ TEST_F(BoardPanelTest, ClosedViewIgnoresClicks) {
     click(*panel, 10, 10);
     panel->closeInterface();
     click(*panel, 50, 50);
-    EXPECT_EQ(panel->getBoardFrom(), "a8");  // the outline stays while closed
+    EXPECT_EQ(panel->getBoardFrom(), "a8"); // the outline stays while closed
     EXPECT_EQ(panel->getBoardTo(), std::nullopt);
     EXPECT_TRUE(desktop.entered.empty());
 }
@@ -296,11 +301,11 @@ TEST_F(BoardPanelTest, EngineMoveIsOutlinedAndTheNextClickStartsAfresh) {
     ASSERT_TRUE(panel->getCurrentBoard().has_value());
     EXPECT_EQ(panel->getCurrentBoard()->getBoardArray(), desktop.game.getCurrentBoard().getBoardArray());
     const QImage image = render(*panel);
-    EXPECT_EQ(image.pixel(4 * 40 + 1, 1 * 40 + 1), BLACK);  // e7
-    EXPECT_EQ(image.pixel(4 * 40 + 1, 3 * 40 + 1), BLACK);  // e5
+    EXPECT_EQ(image.pixel(4 * 40 + 1, 1 * 40 + 1), BLACK); // e7
+    EXPECT_EQ(image.pixel(4 * 40 + 1, 3 * 40 + 1), BLACK); // e5
 
     panel->openInterface();
-    click(*panel, 6 * 40 + 5, 7 * 40 + 5);  // g1
+    click(*panel, 6 * 40 + 5, 7 * 40 + 5); // g1
     EXPECT_EQ(panel->getBoardFrom(), "g1");
     EXPECT_EQ(panel->getBoardTo(), std::nullopt);
 
@@ -346,8 +351,8 @@ PromotionDialogSeen inspect(QWidget* dialog) {
 TEST_F(BoardPanelTest, PromotionAsksForThePieceAndEntersTheChosenOne) {
     // White pawn on a7, a8 empty.
     const std::string fen = "4k3/P7/8/8/8/8/8/4K3 w - - 0 1";
-    const std::pair<int, int32_t> choices[] = {{0, Board::PIECE_QUEEN}, {1, Board::PIECE_ROOK},
-                                                {2, Board::PIECE_BISHOP}, {3, Board::PIECE_KNIGHT}};
+    const std::pair<int, int32_t> choices[] = {
+        {0, Board::PIECE_QUEEN}, {1, Board::PIECE_ROOK}, {2, Board::PIECE_BISHOP}, {3, Board::PIECE_KNIGHT}};
     for (const auto& [index, piece] : choices) {
         RecordingDesktop desktop(fen);
         auto panel = shownPanel(desktop, 320, 320);
@@ -357,8 +362,8 @@ TEST_F(BoardPanelTest, PromotionAsksForThePieceAndEntersTheChosenOne) {
             seen = inspect(dialog);
             dialog->findChildren<QPushButton*>().at(index)->click();
         });
-        click(*panel, 5, 1 * 40 + 5);  // a7
-        click(*panel, 5, 5);           // a8
+        click(*panel, 5, 1 * 40 + 5); // a7
+        click(*panel, 5, 5);          // a8
         ASSERT_EQ(driver.seen(), 1);
         EXPECT_EQ(seen.title, "Promotion");
         EXPECT_EQ(seen.message, "Please select your promotion!");
@@ -376,15 +381,15 @@ TEST_F(BoardPanelTest, ClosingThePromotionDialogEntersNothingAndKeepsTheOutlines
     auto panel = shownPanel(desktop, 320, 320);
     panel->openInterface();
     ModalDriver driver([](QWidget* dialog) { dialog->close(); });
-    click(*panel, 5, 45);  // a7
-    click(*panel, 5, 5);   // a8
+    click(*panel, 5, 45); // a7
+    click(*panel, 5, 5);  // a8
     ASSERT_EQ(driver.seen(), 1);
     EXPECT_TRUE(desktop.entered.empty());
     EXPECT_EQ(panel->getBoardFrom(), "a7");
     EXPECT_EQ(panel->getBoardTo(), "a8");
     // The next click starts a new move; a non-promoting move asks nothing.
-    click(*panel, 4 * 40 + 5, 7 * 40 + 5);  // e1
-    click(*panel, 3 * 40 + 5, 7 * 40 + 5);  // d1
+    click(*panel, 4 * 40 + 5, 7 * 40 + 5); // e1
+    click(*panel, 3 * 40 + 5, 7 * 40 + 5); // d1
     ASSERT_EQ(desktop.entered.size(), 1u);
     EXPECT_EQ(desktop.entered[0].getFrom(), "e1");
     EXPECT_EQ(desktop.entered[0].getTo(), "d1");
@@ -394,13 +399,37 @@ TEST_F(BoardPanelTest, SameSquareTwiceIsHandedOverAsAMove) {
     RecordingDesktop desktop(START);
     auto panel = shownPanel(desktop, 320, 320);
     panel->openInterface();
-    click(*panel, 45, 285);  // b1
-    click(*panel, 50, 290);  // b1 again
+    click(*panel, 45, 285); // b1
+    click(*panel, 50, 290); // b1 again
     ASSERT_EQ(desktop.entered.size(), 1u);
     EXPECT_EQ(desktop.entered[0].getFrom(), "b1");
     EXPECT_EQ(desktop.entered[0].getTo(), "b1");
     panel->enteredMoveRejected();
     EXPECT_EQ(panel->getBoardFrom(), std::nullopt);
+}
+
+TEST_F(BoardPanelTest, MoveOfTwoClicksReachesTheGameThroughTheMainWindow) {
+    auto& controller = initDesktopController();
+    controller.launchNewGame(std::make_unique<GameController>(std::make_shared<PlayerHuman>("Ann"),
+                                                              std::make_shared<PlayerHuman>("Ben")));
+    GameController* game = controller.getCurrentGameController();
+    BoardPanel panel(controller.getDesktop());
+    panel.resize(320, 320);
+    panel.setBoard(game->getCurrentBoard());
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.openInterface();
+    click(panel, 4 * 40 + 20, 6 * 40 + 20);                                           // e2
+    click(panel, 4 * 40 + 20, 4 * 40 + 20);                                           // e4
+    ASSERT_EQ(game->getGame().getCurrentBoard().getPieceCode(55), Board::PIECE_PAWN); // e4
+    EXPECT_EQ(game->getLastMove().getFrom(), "e2");
+    EXPECT_EQ(game->getLastMove().getTo(), "e4");
+    EXPECT_EQ(game->getCurrentColorToMove(), 1);
+    // An illegal move leaves the record as it was.
+    click(panel, 4 * 40 + 20, 4 * 40 + 20); // e4 (a white pawn, Black to move)
+    click(panel, 4 * 40 + 20, 3 * 40 + 20); // e5
+    EXPECT_EQ(game->getLastMove().getTo(), "e4");
+    EXPECT_EQ(game->getCurrentColorToMove(), 1);
 }
 
 TEST_F(BoardPanelTest, ResizeScalesToTheAskedSizeAndRefusesEmptySizes) {

@@ -61,8 +61,14 @@ TEST(ChessSetTest, TilesFollowTheSheetLayout) {
         int column;
     };
     const Case cases[] = {
-        {Board::PIECE_PAWN, 0},  {Board::PIECE_BISHOP, 1}, {Board::PIECE_KNIGHT, 2}, {Board::PIECE_ROOK, 3},
-        {Board::PIECE_QUEEN, 4}, {Board::PIECE_KING, 5},   {0, 0},                   {-1, 0},
+        {Board::PIECE_PAWN, 0},
+        {Board::PIECE_BISHOP, 1},
+        {Board::PIECE_KNIGHT, 2},
+        {Board::PIECE_ROOK, 3},
+        {Board::PIECE_QUEEN, 4},
+        {Board::PIECE_KING, 5},
+        {0, 0},
+        {-1, 0},
         {Board::PIECE_KING | Board::PIECE_QUEEN, 0},
     };
     initDesktopController();

@@ -2,6 +2,7 @@
 // the digit-only fields, and Ok refusing fields without a 32-bit number as a whole.
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <limits>
@@ -40,14 +41,21 @@ void expectValues(const EngineSettings& s, int mode, int depth, int perMove, int
     EXPECT_EQ(s.FIXED_TIME_PER_MOVES_MOVE_COUNT, moves);
 }
 
-// The panel shown in a dialog, as the main window shows it (not modal here, so nothing blocks).
+// The panel shown in a dialog, as the main window shows it (not modal here, so nothing blocks). The
+// dialog is on the heap: closing it deletes it once the event loop runs.
 struct ShownPanel {
     explicit ShownPanel(EngineSettings& settings)
-        : panel(new EngineSettingsPanel(settings)), dialog(nullptr, QStringLiteral("Engine settings"), false, panel) {
-        dialog.show();
+        : panel(new EngineSettingsPanel(settings)),
+          dialog(new PelDialog(nullptr, QStringLiteral("Engine settings"), false, panel)) {
+        dialog->show();
     }
+    ~ShownPanel() { delete dialog.data(); }
+    ShownPanel(const ShownPanel&) = delete;
+    ShownPanel& operator=(const ShownPanel&) = delete;
+    // True while the dialog is shown.
+    bool isShown() const { return !dialog.isNull() && dialog->isVisible(); }
     EngineSettingsPanel* panel;
-    PelDialog dialog;
+    QPointer<PelDialog> dialog;
 };
 
 // Clicks a radio button on its indicator (a click beside its text misses it).
@@ -69,7 +77,7 @@ protected:
 TEST_F(EngineSettingsPanelTest, ShowsModeAndNumbersAndOkWithoutChangesKeepsThem) {
     struct Case {
         int mode;
-        int checkedButton;  // -1: none
+        int checkedButton; // -1: none
     };
     const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {5, -1}, {-1, -1}};
     for (const Case& c : cases) {
@@ -85,7 +93,7 @@ TEST_F(EngineSettingsPanelTest, ShowsModeAndNumbersAndOkWithoutChangesKeepsThem)
         EXPECT_EQ(p.getFixedTimeMoveCountField().text(), "40");
         QTest::mouseClick(&p.getOkButton(), Qt::LeftButton);
         expectValues(settings, c.mode, 5, 10, 300, 40);
-        EXPECT_FALSE(shown.dialog.isVisible()) << c.mode;
+        EXPECT_FALSE(shown.isShown()) << c.mode;
     }
 }
 
@@ -95,15 +103,15 @@ TEST_F(EngineSettingsPanelTest, OkTakesTheSelectedModeAndTheTypedNumbers) {
     EngineSettingsPanel& p = *shown.panel;
     clickRadio(p.getFixedDepthButton());
     EXPECT_TRUE(p.getFixedDepthButton().isChecked());
-    EXPECT_FALSE(p.getFixedTimeMoveButton().isChecked());  // the group makes them exclusive
+    EXPECT_FALSE(p.getFixedTimeMoveButton().isChecked()); // the group makes them exclusive
     retype(p.getFixedDepthField(), QStringLiteral("7"));
     retype(p.getFixedTimePerMoveField(), QStringLiteral("0"));
     retype(p.getFixedTimePerMovesField(), QStringLiteral("2147483647"));
     retype(p.getFixedTimeMoveCountField(), QStringLiteral("007"));
-    expectValues(settings, 1, 5, 10, 300, 40);  // nothing before Ok
+    expectValues(settings, 1, 5, 10, 300, 40); // nothing before Ok
     QTest::mouseClick(&p.getOkButton(), Qt::LeftButton);
     expectValues(settings, 0, 7, 0, 2147483647, 7);
-    EXPECT_FALSE(shown.dialog.isVisible());
+    EXPECT_FALSE(shown.isShown());
 
     EngineSettings other = settingsOf(0, 5, 10, 300, 40);
     ShownPanel second(other);
@@ -120,7 +128,7 @@ TEST_F(EngineSettingsPanelTest, CancelLeavesTheObjectUnchangedAfterEdits) {
     retype(p.getFixedDepthField(), QStringLiteral("12"));
     QTest::mouseClick(&p.getCancelButton(), Qt::LeftButton);
     expectValues(settings, 2, 6, 10, 300, 40);
-    EXPECT_FALSE(shown.dialog.isVisible());
+    EXPECT_FALSE(shown.isShown());
 }
 
 TEST_F(EngineSettingsPanelTest, NumberFieldsTakeDigitsOnly) {
@@ -151,7 +159,7 @@ TEST_F(EngineSettingsPanelTest, NegativeNumberLeavesItsFieldEmpty) {
 
 TEST_F(EngineSettingsPanelTest, OkWithAFieldWithoutA32BitNumberChangesNothingAndStaysUsable) {
     struct Case {
-        int field;  // 0 depth, 1 time per move, 2 seconds, 3 move count
+        int field; // 0 depth, 1 time per move, 2 seconds, 3 move count
         QString text;
         QString named;
     };
@@ -184,16 +192,17 @@ TEST_F(EngineSettingsPanelTest, OkWithAFieldWithoutA32BitNumberChangesNothingAnd
         EXPECT_TRUE(message.startsWith(c.named + QStringLiteral(": "))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("2147483647"))) << message.toStdString();
         expectValues(settings, 2, 5, 10, 300, 40);
-        EXPECT_TRUE(shown.dialog.isVisible());
+        EXPECT_TRUE(shown.isShown());
         // Still usable: mend the field and Ok takes everything.
         retype(*fields[c.field], QStringLiteral("3"));
         QTest::mouseClick(&p.getOkButton(), Qt::LeftButton);
-        EXPECT_FALSE(shown.dialog.isVisible());
+        EXPECT_FALSE(shown.isShown());
         EXPECT_EQ(settings.GAME_MODE, 0);
         for (int i = 0; i < 4; ++i) {
             const int expected = i == c.field ? 3 : 9;
             const int values[] = {settings.FIXED_DEPTH, settings.FIXED_TIME_PER_MOVE,
-                                  settings.FIXED_TIME_PER_MOVES_SECONDS, settings.FIXED_TIME_PER_MOVES_MOVE_COUNT};
+                                  settings.FIXED_TIME_PER_MOVES_SECONDS,
+                                  settings.FIXED_TIME_PER_MOVES_MOVE_COUNT};
             EXPECT_EQ(values[i], expected) << i;
         }
     }
@@ -205,9 +214,16 @@ TEST_F(EngineSettingsPanelTest, NumbersAreDigitsUpTo2To31Minus1) {
         std::optional<int32_t> value;
     };
     const Case cases[] = {
-        {"0", 0},           {"42", 42},          {"0042", 42},         {"2147483647", 2147483647},
-        {"", std::nullopt}, {"2147483648", std::nullopt}, {"4294967301", std::nullopt},
-        {"-1", std::nullopt}, {"1 ", std::nullopt}, {"\xd9\xa3", std::nullopt},  // an Arabic-Indic digit
+        {"0", 0},
+        {"42", 42},
+        {"0042", 42},
+        {"2147483647", 2147483647},
+        {"", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"4294967301", std::nullopt},
+        {"-1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"\xd9\xa3", std::nullopt}, // an Arabic-Indic digit
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EngineSettingsPanel::parseNumber(QString::fromUtf8(c.text)), c.value) << c.text;
