@@ -47,8 +47,8 @@ public:
     // view only draws), with a mouse listener and the piece set loaded (initPel). Throws
     // PelResourcesException when the piece set cannot be loaded.
     explicit BoardPanel(Desktop* desktop, QWidget* parent = nullptr);
-    // A closed view without mouse listener and without piece set: it draws the empty squares
-    // only, and the pieces of a board once initPel has run.
+    // A closed view without mouse listener and without piece set: it draws the squares (and any
+    // outlines) only, and the pieces of a board once initPel has run.
     explicit BoardPanel(QWidget* parent = nullptr);
     ~BoardPanel() override;
 
@@ -85,9 +85,12 @@ public:
     // The name of the square under the point, or none outside the squares or without squares.
     std::optional<std::string> getSquareAt(const QPoint& point) const;
 
+    // The outlined from-square and to-square (of the move being entered or last shown), or none.
     const std::optional<std::string>& getBoardFrom() const { return boardFrom; }
     const std::optional<std::string>& getBoardTo() const { return boardTo; }
+    // The view's copy of the position shown, or none.
     const std::optional<game::board::Board>& getCurrentBoard() const { return currentBoard; }
+    // True while clicks are taken (openInterface .. closeInterface).
     bool isAcceptMoveEntry() const { return acceptMoveEntry; }
     // The piece set, or null before initPel.
     const ChessSet* getChessSet() const { return chessSet.get(); }
