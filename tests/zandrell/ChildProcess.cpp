@@ -65,6 +65,8 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
         throw std::runtime_error("fork failed");
     }
     if (pid_ == 0) {
+        // The child starts with the signal dispositions a shell would give it.
+        std::signal(SIGPIPE, SIG_DFL);
         ::dup2(inPipe[0], 0);
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
@@ -110,6 +112,11 @@ bool ChildProcess::writeRaw(const std::string& bytes) {
 bool ChildProcess::writeLine(const std::string& line) { return writeRaw(line + "\n"); }
 
 void ChildProcess::closeInput() { closeFd(in_); }
+
+void ChildProcess::closeOutput() {
+    closeFd(outFd_);
+    outClosed_ = true;
+}
 
 bool ChildProcess::pump(std::chrono::steady_clock::time_point deadline) {
     pollfd fds[2];

@@ -31,6 +31,8 @@ public:
     bool writeRaw(const std::string& bytes);
     // Closes the child's standard input (the end of its input).
     void closeInput();
+    // Closes the reading end of the child's standard output: its further writes fail.
+    void closeOutput();
 
     // The next line of the child's standard output without its line end; absent at the end of its
     // output or when nothing arrived within the limit (timedOut() tells which).

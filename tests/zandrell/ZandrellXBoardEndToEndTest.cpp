@@ -6,6 +6,7 @@
 #include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zandrell/ChessReferee.h"
@@ -267,6 +268,36 @@ TEST_F(ZandrellXBoardEndToEndTest, EndOfInputEndsTheProgramAsQuitDoes) {
     program->closeInput();
     EXPECT_EQ(program->waitForExit(), 0);
     const auto log = logMessages(settingsFolder(home) / "xboard.log");
+    EXPECT_EQ(log.back(), "Shutdown Zandrell.");
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, AnInterfaceThatStopsReadingCostsNoMoreThanItsReplies) {
+    const auto home = newHome();
+    writeSettings(home);
+    auto program = startZandrell(home);
+    ASSERT_EQ(program->readLine(), featureLine);
+    program->closeOutput();
+    // The replies go nowhere; the program reads on and ends normally.
+    const auto logFile = settingsFolder(home) / "xboard.log";
+    for (const char* move : {"e2e4", "d2d4"}) {
+        program->writeLine("new");
+        program->writeLine(move);
+        const std::string reply = "Sending to xboard -> move ";
+        const auto sent = [&] {
+            const auto log = logMessages(logFile);
+            return std::count_if(log.begin(), log.end(), [&](const std::string& m) { return m.rfind(reply, 0) == 0; });
+        };
+        const auto before = sent();
+        for (int wait = 0; wait < 6000 && sent() == before; ++wait) {
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_EQ(sent(), before + 1) << "no reply to " << move;
+    }
+    program->writeLine("quit");
+    EXPECT_EQ(program->waitForExit(), 0);
+    EXPECT_EQ(program->errorText(), "");
+    const auto log = logMessages(settingsFolder(home) / "xboard.log");
+    EXPECT_TRUE(contains(log, "Getting from XBoard <- quit"));
     EXPECT_EQ(log.back(), "Shutdown Zandrell.");
 }
 

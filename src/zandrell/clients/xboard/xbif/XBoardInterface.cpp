@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "lib/exceptions/NullPointerException.h"
 #include "lib/exceptions/NumberFormatException.h"
 #include "lib/logging/Logger.h"
 #include "zandrell/clients/xboard/controller/XBoardController.h"
@@ -34,10 +35,18 @@ namespace {
 
 auto& log = lib::logging::Logger::getLogger("pelworth.zandrell.clients.xboard.xbif.XBoardInterface");
 
+// The xboard controller's settings; they exist once its init has read them.
+const controller::XBoardSettings& controllerSettings() {
+    const auto* settings = controller::XBoardController::getInstance().getSettings();
+    if (settings == nullptr) {
+        throw lib::exceptions::NullPointerException("The xboard settings have not been read");
+    }
+    return *settings;
+}
+
 } // namespace
 
-XBoardInterface::XBoardInterface()
-    : XBoardInterface(*controller::XBoardController::getInstance().getSettings(), std::cin, std::cout) {}
+XBoardInterface::XBoardInterface() : XBoardInterface(controllerSettings(), std::cin, std::cout) {}
 
 XBoardInterface::XBoardInterface(const controller::XBoardSettings& settings, std::istream& in, std::ostream& out)
     : settings_(settings), reader_(in), output_(out, log) {}

@@ -36,8 +36,8 @@ namespace pelworth::zandrell::clients::xboard::xbif {
 
 class XBoardInterface : public game::GameControllerListener {
 public:
-    // An interface on standard input and output with the settings of XBoardController::getInstance()
-    // (which must have read them).
+    // An interface on standard input and output with the settings of XBoardController::getInstance();
+    // throws NullPointerException when the controller has not read them yet.
     XBoardInterface();
     // An interface on the given streams with the given settings (none owned; all must outlive it).
     XBoardInterface(const controller::XBoardSettings& settings, std::istream& in, std::ostream& out);
