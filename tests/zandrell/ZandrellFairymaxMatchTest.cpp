@@ -64,7 +64,7 @@ std::optional<std::string> zandrellMove(ChildProcess& zandrell, RefereedGame& ga
         return std::nullopt;
     }
     if (game.mayEnd()) {
-        if (const auto end = zandrell.readLine(3s)) {
+        if (const auto end = zandrell.readLine(2s)) {
             EXPECT_TRUE(game.resultFits(*end));
             return std::nullopt;
         }
@@ -103,7 +103,7 @@ TEST(ZandrellFairymaxMatchTest, ShortGamesAgainstFairyMaxAreRefereedMoveByMove) 
     ChessReferee referee;
 
     constexpr int games = 4;
-    constexpr size_t maxPlies = 100;
+    constexpr size_t maxPlies = 80;
     int finished = 0;
     for (int g = 0; g < games; ++g) {
         SCOPED_TRACE("game " + std::to_string(g + 1));

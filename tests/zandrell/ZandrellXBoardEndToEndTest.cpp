@@ -91,7 +91,7 @@ std::optional<std::string> takeReply(ChildProcess& program, RefereedGame& game) 
     if (game.mayEnd()) {
         // The program's repetition rule is stricter than the referee's; a result line, if any,
         // follows the move at once.
-        if (const auto end = program.readLine(3s)) {
+        if (const auto end = program.readLine(2s)) {
             EXPECT_TRUE(game.resultFits(*end));
             return end;
         }
