@@ -74,7 +74,7 @@ bool XBoardController::init(const std::vector<std::string>& /*arguments*/, std::
     } catch (const BaseException& e) {
         err << e.toString() << std::endl;
         log.severe("Unexpected Exception, program halted !", std::current_exception());
-    } catch (const std::exception&) {
+    } catch (...) {
         err << BaseException::oneLine(std::current_exception()) << std::endl;
         log.severe("Unexpected Exception, program halted !", std::current_exception());
     }
