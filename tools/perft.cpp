@@ -1,6 +1,7 @@
 // perft: counts the leaf positions of the rules side's legal move tree below a FEN position.
 //   perft FEN DEPTH             the node count on the first line, then the time and nodes per second
 //   perft --divide FEN DEPTH    the count below each root move, in move-list order, then the total
+//   perft --engine FEN DEPTH    the same count on the engine's own board and move generator
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,8 @@
 
 #include "lib/exceptions/BaseException.h"
 #include "zandrell/game/board/Board.h"
+#include "zandrell/engines/zandrell/board/ZandrellBoard.h"
+#include "zandrell/engines/zandrell/board/ZandrellSearchBoard.h"
 #include "zandrell/game/chess/Chess.h"
 
 namespace {
@@ -22,7 +25,7 @@ using pelworth::zandrell::game::chess::Chess;
 
 int usage(const std::string& problem) {
     std::cerr << "perft: " << problem << "\n"
-              << "usage: perft [--divide] FEN DEPTH\n"
+              << "usage: perft [--divide | --engine] FEN DEPTH\n"
               << "  FEN    a position in FEN (placement, side to move, castling, en passant; the move\n"
               << "         counters may be left out), quoted as one argument\n"
               << "  DEPTH  a number of half-moves from 0 to 20\n";
@@ -58,6 +61,11 @@ int main(int argc, char** argv) {
     bool divide = false;
     if (!args.empty() && args[0] == "--divide") {
         divide = true;
+        args.erase(args.begin());
+    }
+    bool engine = false;
+    if (!divide && !args.empty() && args[0] == "--engine") {
+        engine = true;
         args.erase(args.begin());
     }
     if (args.size() != 2) {
@@ -103,6 +111,12 @@ int main(int argc, char** argv) {
                 nodes += below;
             }
             std::cout << "\n";
+        } else if (engine) {
+            using pelworth::zandrell::engines::zandrell::board::ZandrellBoard;
+            using pelworth::zandrell::engines::zandrell::board::ZandrellSearchBoard;
+            const int owner = position.color == -1 ? Board::OWNER_WHITE : Board::OWNER_BLACK;
+            ZandrellSearchBoard board(ZandrellBoard(position.board).getBoard(), owner);
+            nodes = depth == 0 ? 1 : board.perft(depth, owner);
         } else {
             nodes = Chess::perft(position.board, position.color, depth);
         }

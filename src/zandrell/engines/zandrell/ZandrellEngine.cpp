@@ -167,14 +167,24 @@ bool ZandrellEngine::searchDepth(int depth) {
         search.prepare(depth, abortable_);
         search.resetPositions();
     }
+    // One worker takes the moves in list order. Several take the costliest first (by the positions
+    // each move needed at the depth before), so that no large move is left for the end; the
+    // results do not depend on the order.
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (workerCount > 1) {
+        std::stable_sort(order.begin(), order.end(),
+                         [this](std::size_t a, std::size_t b) { return rootCost_[a] > rootCost_[b]; });
+    }
 
     auto work = [&](ZandrellSearch& search) {
         try {
             for (;;) {
-                const std::size_t i = next.fetch_add(1);
-                if (i >= n) {
+                const std::size_t taken = next.fetch_add(1);
+                if (taken >= n) {
                     break;
                 }
+                const std::size_t i = order[taken];
                 if (rootMoveObserver_) {
                     rootMoveObserver_(depth, i);
                 }

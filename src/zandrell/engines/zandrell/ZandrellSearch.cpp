@@ -62,6 +62,9 @@ int ZandrellSearch::alphaBeta(int depth, int alpha, int beta, int colour, bool c
     const bool inCheck = board_.inCheck(colour);
     const int other = colour ^ 12;
     bool legal = false;
+    if (depth == 1) {
+        return frontier(alpha, beta, colour, ply, moves, n, inCheck);
+    }
     for (int i = 0; i < n; ++i) {
         const SearchMove m = moves[i];
         SearchUndo undo;
@@ -71,18 +74,61 @@ int ZandrellSearch::alphaBeta(int depth, int alpha, int beta, int colour, bool c
             continue;
         }
         legal = true;
+        const int score = -alphaBeta(depth - 1, -beta, -alpha, other, m.isCapture(), ply + 1);
+        board_.unmake(m, undo);
+        if (score >= beta) {
+            return beta;
+        }
+        if (score > alpha) {
+            alpha = score;
+        }
+    }
+    if (!legal) {
+        ++positions_;
+        return inCheck ? -MAX + ply : 0;
+    }
+    return alpha;
+}
+
+int ZandrellSearch::frontier(int alpha, int beta, int colour, int ply, const SearchMove* moves, int n, bool inCheck) {
+    // Depth 1: a quiet move leads to a position that is evaluated at its entry, so such a move is
+    // scored from the evaluation here and its change, without playing it (unless the king moves or
+    // the side is in check, when the move is played to test it); captures are searched.
+    const int other = colour ^ 12;
+    const int here = board_.evaluate(colour);
+    bool legal = false;
+    for (int i = 0; i < n; ++i) {
+        const SearchMove m = moves[i];
         int score;
-        if (depth == 1 && !m.isCapture()) {
-            // the child is a quiet position at depth 0: evaluated at its entry
+        if (!m.isCapture() && !inCheck && (board_[m.from] & ZandrellSearchBoard::KING) == 0) {
+            if (board_.exposesKing(m, colour)) {
+                continue;
+            }
+            legal = true;
             if (abortable_ && !running_.load(std::memory_order_relaxed)) {
                 abort();
             }
             ++positions_;
-            score = -board_.evaluate(other);
+            score = here + board_.quietGain(m, colour);
         } else {
-            score = -alphaBeta(depth - 1, -beta, -alpha, other, m.isCapture(), ply + 1);
+            SearchUndo undo;
+            board_.make(m, colour, undo);
+            if (board_.leftInCheck(m, colour, inCheck)) {
+                board_.unmake(m, undo);
+                continue;
+            }
+            legal = true;
+            if (m.isCapture()) {
+                score = -alphaBeta(0, -beta, -alpha, other, true, ply + 1);
+            } else {
+                if (abortable_ && !running_.load(std::memory_order_relaxed)) {
+                    abort();
+                }
+                ++positions_;
+                score = -board_.evaluate(other);
+            }
+            board_.unmake(m, undo);
         }
-        board_.unmake(m, undo);
         if (score >= beta) {
             return beta;
         }
@@ -127,25 +173,7 @@ int ZandrellSearch::quiesce(int depth, int alpha, int beta, int colour, int ply)
     }
     // no capture to follow: the position is scored here, statically when a move exists at all
     ++positions_;
-    return hasLegalMove(colour, inCheck, moves) ? board_.evaluate(colour) : 0;
-}
-
-bool ZandrellSearch::hasLegalMove(int colour, bool inCheck, SearchMove* buffer) {
-    const int n = board_.generate<false>(colour, buffer);
-    for (int i = 0; i < n; ++i) {
-        const SearchMove m = buffer[i];
-        if (m.isCapture()) {
-            continue; // every capture was tried already
-        }
-        SearchUndo undo;
-        board_.make(m, colour, undo);
-        const bool illegal = board_.leftInCheck(m, colour, inCheck);
-        board_.unmake(m, undo);
-        if (!illegal) {
-            return true;
-        }
-    }
-    return false;
+    return board_.hasLegalQuietMove(colour, inCheck, moves) ? board_.evaluate(colour) : 0;
 }
 
 } // namespace pelworth::zandrell::engines::zandrell

@@ -47,7 +47,7 @@ public:
 private:
     [[noreturn]] static void abort();
     int quiesce(int depth, int alpha, int beta, int colour, int ply);
-    bool hasLegalMove(int colour, bool inCheck, board::SearchMove* buffer);
+    int frontier(int alpha, int beta, int colour, int ply, const board::SearchMove* moves, int n, bool inCheck);
     board::SearchMove* buffer(int ply) noexcept { return moves_.data() + static_cast<std::size_t>(ply) * kStride; }
 
     static constexpr std::size_t kStride = board::ZandrellSearchBoard::MAX_MOVES;

@@ -173,10 +173,12 @@ TEST(ZandrellEngineThreadsTest, StopDuringTheThirdDepthKeepsTheEarlierScoresOfTh
     }
     EXPECT_EQ(got, expected);
 
-    // several workers: each move carries either its depth-3 or its depth-2 score, sorted
+    // several workers: each move carries either its depth-3 or its depth-2 score, sorted; the
+    // sixth move of depth 3 is taken up only after two others have been finished
     Search p = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, 30, 4);
-    p.engine->setRootMoveObserver([engine = p.engine.get()](int depth, std::size_t index) {
-        if (depth == 3 && index == 5) {
+    auto taken = std::make_shared<std::atomic<int>>(0);
+    p.engine->setRootMoveObserver([engine = p.engine.get(), taken](int depth, std::size_t) {
+        if (depth == 3 && ++*taken == 6) {
             engine->setRunning(false);
         }
     });
@@ -199,7 +201,7 @@ TEST(ZandrellEngineThreadsTest, StopDuringTheThirdDepthKeepsTheEarlierScoresOfTh
             EXPECT_EQ(m.getScore(), it->second) << moveName(m);
         }
     }
-    EXPECT_GE(atDepth3, 1);
+    EXPECT_GE(atDepth3, 2);
     EXPECT_LT(atDepth3, static_cast<int>(order.size()));
 }
 

@@ -27,13 +27,10 @@ void ZandrellSearchBoard::load(const ZandrellBoard::Array& board, int sideToMove
         b_[i] = isPlaying(i) ? board[static_cast<std::size_t>(i)] : OFF;
     }
     const int ep = board[ZandrellBoard::IDX_ENPASSANT_FIELD];
-    const bool keep = sideToMove == W || sideToMove == B ? plausibleEnPassant(b_, ep, sideToMove)
-                                                         : plausibleEnPassant(b_, ep, W) || plausibleEnPassant(b_, ep, B);
-    b_[ZandrellBoard::IDX_ENPASSANT_FIELD] = keep ? ep : -1;
+    const int side = sideToMove == B ? B : W;
+    b_[ZandrellBoard::IDX_ENPASSANT_FIELD] = plausibleEnPassant(b_, ep, side) ? ep : -1;
     recount();
 }
-
-void ZandrellSearchBoard::load(const ZandrellBoard::Array& board) { load(board, 0); }
 
 void ZandrellSearchBoard::recount() noexcept {
     ZandrellBoard::Array a{};
@@ -50,19 +47,23 @@ void ZandrellSearchBoard::recount() noexcept {
     b_[127] = 0;
     occ_[0] = 0;
     occ_[1] = 0;
+    for (auto& side : pieces_) {
+        for (uint64_t& set : side) {
+            set = 0;
+        }
+    }
     for (int sq = 21; sq <= 98; ++sq) {
         if (!isPlaying(sq)) {
             continue;
         }
         const int32_t code = b_[sq];
-        if ((code & W) != 0) {
-            b_[IDX_WHITE_PST] += pieceSquare(W, code, sq);
-            occ_[0] |= bitOf(sq);
+        if ((code & (W | B)) == 0 || kindOf(code) < 0) {
+            continue;
         }
-        if ((code & B) != 0) {
-            b_[IDX_BLACK_PST] += pieceSquare(B, code, sq);
-            occ_[1] |= bitOf(sq);
-        }
+        const int side = (code & W) != 0 ? 0 : 1;
+        b_[IDX_WHITE_PST + side] += pieceSquare(side == 0 ? W : B, code, sq);
+        occ_[side] |= bitOf(sq);
+        pieces_[side][kindOf(code)] |= bitOf(sq);
     }
 }
 
@@ -89,6 +90,13 @@ bool ZandrellSearchBoard::isConsistent() const noexcept {
             return false;
         }
     }
+    for (int side = 0; side < 2; ++side) {
+        for (int kind = 0; kind < 6; ++kind) {
+            if (fresh.pieces_[side][kind] != pieces_[side][kind]) {
+                return false;
+            }
+        }
+    }
     return fresh.occ_[0] == occ_[0] && fresh.occ_[1] == occ_[1];
 }
 
@@ -98,14 +106,230 @@ uint64_t ZandrellSearchBoard::perft(int depth, int colour) noexcept {
     const bool check = inCheck(colour);
     uint64_t count = 0;
     for (int i = 0; i < n; ++i) {
+        const SearchMove m = moves[i];
+        if (depth <= 1 && !check && (b_[m.from] & KING) == 0 && (m.flags & SearchMove::EN_PASSANT) == 0) {
+            count += exposesKing(m, colour) ? 0 : 1; // the last ply is counted without playing it
+            continue;
+        }
         SearchUndo u;
-        make(moves[i], colour, u);
-        if (!leftInCheck(moves[i], colour, check)) {
+        make(m, colour, u);
+        if (!leftInCheck(m, colour, check)) {
             count += depth <= 1 ? 1 : perft(depth - 1, colour ^ (W | B));
         }
-        unmake(moves[i], u);
+        unmake(m, u);
     }
     return count;
+}
+
+int ZandrellSearchBoard::generateCaptures(int colour, SearchMove* out) const noexcept {
+    using detail::move;
+    const int ci = colour >> 3;
+    const int32_t enemy = colour ^ (W | B);
+    const uint64_t enemies = occ_[ci ^ 1];
+    const uint64_t all = occ_[0] | occ_[1];
+    const uint64_t* own = pieces_[ci];
+    const int32_t* b = b_;
+
+    // The captures are found kind by kind; each piece's captures form a group, and the groups are
+    // put in the order of their squares at the end: the order of the square-by-square generator.
+    struct Group {
+        int bit;
+        int begin;
+        int end;
+    };
+    Group groups[64];
+    int ng = 0;
+    SearchMove* p = out;
+    auto close = [&](int bit, const SearchMove* begin) {
+        if (p != begin) {
+            groups[ng++] = Group{bit, static_cast<int>(begin - out), static_cast<int>(p - out)};
+        }
+    };
+
+    for (uint64_t set = own[T_KNIGHT]; set != 0; set &= set - 1) {
+        const int bit = std::countr_zero(set);
+        if ((KNIGHT_TARGETS[static_cast<std::size_t>(bit)] & enemies) == 0) {
+            continue;
+        }
+        const int sq = SQUARE_OF[static_cast<std::size_t>(bit)];
+        const SearchMove* begin = p;
+        for (int jump : detail::KNIGHT_JUMPS) {
+            if ((b[sq + jump] & enemy) != 0) {
+                *p++ = move(sq, sq + jump, SearchMove::CAPTURE);
+            }
+        }
+        close(bit, begin);
+    }
+
+    if (const uint64_t pawns = own[T_PAWN]; pawns != 0) {
+        constexpr uint64_t notFileA = ~uint64_t{0x0101010101010101};
+        constexpr uint64_t notFileH = ~uint64_t{0x8080808080808080};
+        const int ep = b[ZandrellBoard::IDX_ENPASSANT_FIELD];
+        const uint64_t targets = enemies | (isPlaying(ep) ? bitOf(ep) : 0);
+        const uint64_t candidates =
+            ci == 0 ? ((((pawns & notFileH) << 9) & targets) >> 9) | ((((pawns & notFileA) << 7) & targets) >> 7)
+                    : ((((pawns & notFileA) >> 9) & targets) << 9) | ((((pawns & notFileH) >> 7) & targets) << 7);
+        const int d = ci == 0 ? 1 : -1;
+        for (uint64_t set = candidates; set != 0; set &= set - 1) {
+            const int bit = std::countr_zero(set);
+            const int sq = SQUARE_OF[static_cast<std::size_t>(bit)];
+            const SearchMove* begin = p;
+            for (int t : {sq + 11 * d, sq + 9 * d}) {
+                if ((b[t] & enemy) != 0) {
+                    if (t > 90 || t < 29) {
+                        for (uint8_t promotion : detail::PROMOTIONS) {
+                            *p++ = move(sq, t, SearchMove::CAPTURE, promotion);
+                        }
+                    } else {
+                        *p++ = move(sq, t, SearchMove::CAPTURE);
+                    }
+                }
+                if (ep == t) {
+                    *p++ = move(sq, t, SearchMove::CAPTURE | SearchMove::EN_PASSANT);
+                }
+            }
+            close(bit, begin);
+        }
+    }
+
+    // per direction the first piece met, found by a bit scan, in each slider's own order
+    static constexpr int BISHOP_RAYS[4] = {6, 7, 4, 5}; // +9, -9, +11, -11
+    static constexpr int ROOK_RAYS[4] = {0, 1, 2, 3};   // +1, -1, +10, -10
+    static constexpr int QUEEN_RAYS[8] = {6, 7, 4, 5, 0, 1, 2, 3};
+    auto slide = [&](uint64_t set, const int* rays, int n) {
+        for (; set != 0; set &= set - 1) {
+            const int bit = std::countr_zero(set);
+            const int sq = SQUARE_OF[static_cast<std::size_t>(bit)];
+            const SearchMove* begin = p;
+            for (int i = 0; i < n; ++i) {
+                const uint64_t onRay = RAYS[static_cast<std::size_t>(rays[i])][static_cast<std::size_t>(bit)] & all;
+                if ((onRay & enemies) == 0) {
+                    continue;
+                }
+                const int first = (rays[i] & 1) == 0 ? std::countr_zero(onRay) : 63 - std::countl_zero(onRay);
+                if ((enemies >> first & 1) != 0) {
+                    *p++ = move(sq, SQUARE_OF[static_cast<std::size_t>(first)], SearchMove::CAPTURE);
+                }
+            }
+            close(bit, begin);
+        }
+    };
+    slide(own[T_BISHOP], BISHOP_RAYS, 4);
+    slide(own[T_ROOK], ROOK_RAYS, 4);
+    slide(own[T_QUEEN], QUEEN_RAYS, 8);
+
+    for (uint64_t set = own[T_KING]; set != 0; set &= set - 1) {
+        const int bit = std::countr_zero(set);
+        if ((KING_TARGETS[static_cast<std::size_t>(bit)] & enemies) == 0) {
+            continue;
+        }
+        const int sq = SQUARE_OF[static_cast<std::size_t>(bit)];
+        const SearchMove* begin = p;
+        for (int step : detail::KING_STEPS) {
+            if ((b[sq + step] & enemy) != 0) {
+                *p++ = move(sq, sq + step, SearchMove::CAPTURE);
+            }
+        }
+        close(bit, begin);
+    }
+
+    const int n = static_cast<int>(p - out);
+    bool ordered = true;
+    for (int g = 1; g < ng; ++g) {
+        ordered = ordered && groups[g - 1].bit < groups[g].bit;
+    }
+    if (!ordered) {
+        for (int g = 1; g < ng; ++g) {
+            const Group key = groups[g];
+            int h = g - 1;
+            while (h >= 0 && groups[h].bit > key.bit) {
+                groups[h + 1] = groups[h];
+                --h;
+            }
+            groups[h + 1] = key;
+        }
+        SearchMove sorted[MAX_MOVES];
+        SearchMove* q = sorted;
+        for (int g = 0; g < ng; ++g) {
+            for (int i = groups[g].begin; i < groups[g].end; ++i) {
+                *q++ = out[i];
+            }
+        }
+        std::memcpy(out, sorted, sizeof(SearchMove) * static_cast<std::size_t>(n));
+    }
+    assert(n <= MAX_MOVES);
+    return n;
+}
+
+bool ZandrellSearchBoard::hasLegalQuietMove(int colour, bool inCheck, SearchMove* buffer) noexcept {
+    using detail::move;
+    if (inCheck) {
+        const int n = generate<false>(colour, buffer);
+        for (int i = 0; i < n; ++i) {
+            const SearchMove m = buffer[i];
+            if (m.isCapture()) {
+                continue;
+            }
+            SearchUndo u;
+            make(m, colour, u);
+            const bool illegal = leftInCheck(m, colour, true);
+            unmake(m, u);
+            if (!illegal) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Not in check: a step of the king is legal when its target is not attacked; any other piece's
+    // quiet move is legal unless it opens the line to its king.
+    uint64_t pieces = occ_[colour >> 3];
+    while (pieces != 0) {
+        const int sq = SQUARE_OF[static_cast<std::size_t>(std::countr_zero(pieces))];
+        pieces &= pieces - 1;
+        const int32_t code = b_[sq];
+        switch ((code >> 4) & 63) {
+        case KNIGHT >> 4:
+            for (int jump : detail::KNIGHT_JUMPS) {
+                if ((b_[sq + jump] & EMPTY_BIT) != 0) {
+                    if (!exposesKing(move(sq, sq + jump, 0), colour)) {
+                        return true;
+                    }
+                    break; // a knight that opens the line does so with every jump
+                }
+            }
+            break;
+        case PAWN >> 4: {
+            const int push = colour == B ? sq - 10 : sq + 10;
+            if ((b_[push] & EMPTY_BIT) != 0 && !exposesKing(move(sq, push, 0), colour)) {
+                return true;
+            }
+            break;
+        }
+        case KING >> 4:
+            for (int step : detail::KING_STEPS) {
+                if ((b_[sq + step] & EMPTY_BIT) != 0 && !attacked(sq + step, colour)) {
+                    return true;
+                }
+            }
+            break;
+        case BISHOP >> 4:
+        case QUEEN >> 4:
+        case ROOK >> 4:
+            for (int d : detail::QUEEN_DIRS) {
+                const bool diagonal = d == 9 || d == -9 || d == 11 || d == -11;
+                if ((diagonal && (code & ROOK) != 0) || (!diagonal && (code & BISHOP) != 0)) {
+                    continue;
+                }
+                if ((b_[sq + d] & EMPTY_BIT) != 0 && !exposesKing(move(sq, sq + d, 0), colour)) {
+                    return true;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 SearchMove ZandrellSearchBoard::fromZandrellMove(const ZandrellMove& move, bool capture) noexcept {

@@ -62,6 +62,51 @@ constexpr std::array<int32_t, 64> makeValueOf() {
     return values;
 }
 
+// Line directions of the mailbox, in the order of the ray table: E, W, N, S, NE, SW, NW, SE. The
+// first four are straight, the rest diagonal; even indexes step towards higher squares.
+inline constexpr int RAY_STEPS[8] = {1, -1, 10, -10, 11, -11, 9, -9};
+
+constexpr int bitOfSquare(int sq) {
+    const int file = sq % 10;
+    const int rank = sq / 10 - 2;
+    return (sq >= 0 && sq < 120 && file >= 1 && file <= 8 && rank >= 0 && rank <= 7) ? rank * 8 + file - 1 : -1;
+}
+
+// The squares (as bits) a slider on a square passes along each direction up to the edge.
+constexpr std::array<std::array<uint64_t, 64>, 8> makeRays() {
+    std::array<std::array<uint64_t, 64>, 8> rays{};
+    for (int bit = 0; bit < 64; ++bit) {
+        const int sq = 10 * (bit / 8 + 2) + bit % 8 + 1;
+        for (int d = 0; d < 8; ++d) {
+            uint64_t ray = 0;
+            for (int t = sq + RAY_STEPS[d]; bitOfSquare(t) >= 0; t += RAY_STEPS[d]) {
+                ray |= uint64_t{1} << bitOfSquare(t);
+            }
+            rays[static_cast<std::size_t>(d)][static_cast<std::size_t>(bit)] = ray;
+        }
+    }
+    return rays;
+}
+
+// The squares (as bits) reached from a square by the given steps.
+constexpr std::array<uint64_t, 64> makeSteps(const int (&steps)[8]) {
+    std::array<uint64_t, 64> targets{};
+    for (int bit = 0; bit < 64; ++bit) {
+        const int sq = 10 * (bit / 8 + 2) + bit % 8 + 1;
+        uint64_t set = 0;
+        for (int step : steps) {
+            if (bitOfSquare(sq + step) >= 0) {
+                set |= uint64_t{1} << bitOfSquare(sq + step);
+            }
+        }
+        targets[static_cast<std::size_t>(bit)] = set;
+    }
+    return targets;
+}
+
+inline constexpr int KNIGHT_STEPS[8] = {19, 21, 12, -8, -19, -21, -12, 8};
+inline constexpr int KING_STEPS_TABLE[8] = {1, -1, 10, -10, 11, -11, -9, 9};
+
 } // namespace detail
 
 // One move of the search: squares, kind and promotion piece.
@@ -90,7 +135,6 @@ struct SearchUndo {
     int32_t extraCode;   // en-passant victim or castling rook
     int32_t extraToCode; // castling rook's target square
     int32_t tail[8];     // entries 120-127: en passant, kings, material, piece-square sums
-    uint64_t occupancy[2];
 };
 
 class ZandrellSearchBoard {
@@ -117,9 +161,15 @@ public:
     static constexpr int32_t EMPTY_BIT = 1024;
     static constexpr int32_t MOVED = 2048;
 
+    // Piece kinds of the piece sets.
+    static constexpr int T_PAWN = 0;
+    static constexpr int T_KNIGHT = 1;
+    static constexpr int T_BISHOP = 2;
+    static constexpr int T_ROOK = 3;
+    static constexpr int T_QUEEN = 4;
+    static constexpr int T_KING = 5;
+
     ZandrellSearchBoard() = default;
-    // A board loaded from the 125 entries of an engine board (see load).
-    explicit ZandrellSearchBoard(const ZandrellBoard::Array& board) { load(board); }
     // A board loaded from board for a search of sideToMove (see load).
     ZandrellSearchBoard(const ZandrellBoard::Array& board, int sideToMove) { load(board, sideToMove); }
 
@@ -128,8 +178,6 @@ public:
     // off-board entry becomes 1; an en-passant square is kept only when sideToMove could capture
     // on it (empty square on the right rank, the other side's pawn just beyond it).
     void load(const ZandrellBoard::Array& board, int sideToMove);
-    // The same without knowing the side to move: an en-passant square is kept when it fits either.
-    void load(const ZandrellBoard::Array& board);
     // The 125 entries in ZandrellBoard form.
     ZandrellBoard::Array toArray() const noexcept;
 
@@ -137,6 +185,8 @@ public:
     int32_t operator[](int i) const noexcept { return b_[i]; }
     int kingSquare(int colour) const noexcept { return b_[ZandrellBoard::IDX_WHITE_KING + (colour >> 3)]; }
     uint64_t occupancy(int colour) const noexcept { return occ_[colour >> 3]; }
+    // The squares (as bits, a1 = bit 0 ... h8 = bit 63) of colour's pieces of one kind (T_PAWN ...).
+    uint64_t pieces(int colour, int kind) const noexcept { return pieces_[colour >> 3][kind]; }
 
     // Writes the pseudo-legal moves of colour (only the captures, en passant included, when
     // CapturesOnly) into out, which has room for MAX_MOVES; returns their number. The order is
@@ -158,6 +208,24 @@ public:
     // is inCheck(colour) before the move; when it is false only the line through the from-square
     // can have opened (unless the king moved or a pawn was taken en passant).
     bool leftInCheck(SearchMove move, int colour, bool wasInCheck) const noexcept;
+
+    // Before a move of colour that is neither a king move nor en passant, with colour not in
+    // check: true when the move would open the line from colour's king through the from-square
+    // to an enemy slider (the only way such a move can leave the king attacked).
+    bool exposesKing(SearchMove move, int colour) const noexcept;
+    // True when colour has a legal move that is not a capture (inCheck tells whether colour is in
+    // check). Uses buffer (room for MAX_MOVES) only when in check.
+    bool hasLegalQuietMove(int colour, bool inCheck, SearchMove* buffer) noexcept;
+    // For a quiet move of colour that is neither a king move nor castling: how much it changes
+    // evaluate(colour) (the piece-square change, and the material a promotion adds).
+    int quietGain(SearchMove move, int colour) const noexcept {
+        const int32_t piece = b_[move.from] & (QUEEN | BISHOP | KNIGHT | ROOK | PAWN);
+        if (move.promotion != 0) {
+            const int32_t promoted = move.promotionPiece();
+            return valueOf(promoted) - 100 + pieceSquare(colour, promoted, move.to) - pieceSquare(colour, PAWN, move.from);
+        }
+        return pieceSquare(colour, piece, move.to) - pieceSquare(colour, piece, move.from);
+    }
 
     // The static score for colour: material and piece-square sums, own minus other side's.
     int evaluate(int colour) const noexcept {
@@ -193,6 +261,42 @@ public:
     static constexpr std::array<int8_t, 239> LINE_OF = detail::makeLineOf();
     static constexpr std::array<int32_t, 64> VALUE_OF = detail::makeValueOf();
 
+    static constexpr std::array<std::array<uint64_t, 64>, 8> RAYS = detail::makeRays();
+    static constexpr std::array<uint64_t, 64> KNIGHT_TARGETS = detail::makeSteps(detail::KNIGHT_STEPS);
+    static constexpr std::array<uint64_t, 64> KING_TARGETS = detail::makeSteps(detail::KING_STEPS_TABLE);
+
+    // The piece kind (T_PAWN ...) of a code; -1 for none.
+    static int kindOf(int32_t code) noexcept { return KIND_OF[static_cast<std::size_t>((code >> 4) & 63)]; }
+    static constexpr std::array<int8_t, 64> KIND_OF = [] {
+        std::array<int8_t, 64> kinds{};
+        for (auto& k : kinds) {
+            k = -1;
+        }
+        kinds[PAWN >> 4] = T_PAWN;
+        kinds[KNIGHT >> 4] = T_KNIGHT;
+        kinds[BISHOP >> 4] = T_BISHOP;
+        kinds[ROOK >> 4] = T_ROOK;
+        kinds[QUEEN >> 4] = T_QUEEN;
+        kinds[KING >> 4] = T_KING;
+        return kinds;
+    }();
+    // The squares (as bits) from which a pawn of the other side of colour attacks a square.
+    static constexpr std::array<std::array<uint64_t, 64>, 2> PAWN_ATTACKERS = [] {
+        std::array<std::array<uint64_t, 64>, 2> attackers{};
+        for (int bit = 0; bit < 64; ++bit) {
+            const int sq = 10 * (bit / 8 + 2) + bit % 8 + 1;
+            for (int step : {11, 9}) {
+                if (detail::bitOfSquare(sq + step) >= 0) { // White's square: Black pawns above it
+                    attackers[0][static_cast<std::size_t>(bit)] |= uint64_t{1} << detail::bitOfSquare(sq + step);
+                }
+                if (detail::bitOfSquare(sq - step) >= 0) {
+                    attackers[1][static_cast<std::size_t>(bit)] |= uint64_t{1} << detail::bitOfSquare(sq - step);
+                }
+            }
+        }
+        return attackers;
+    }();
+
     static bool isPlaying(int square) noexcept {
         return static_cast<unsigned>(square) < 120u && BIT_OF[static_cast<std::size_t>(square)] >= 0;
     }
@@ -201,11 +305,13 @@ public:
 
 private:
     void recount() noexcept;
+    int generateCaptures(int colour, SearchMove* out) const noexcept;
 
     // 0-119 squares, 120 en passant, 121-122 kings, 123-124 material, 125-126 piece-square sums,
     // 127 unused; the tail 120-127 is saved and restored as a whole.
     alignas(64) int32_t b_[128] = {};
     uint64_t occ_[2] = {0, 0};
+    uint64_t pieces_[2][6] = {};
 };
 
 // ---- inline definitions: the hot path of the search ----
@@ -227,51 +333,55 @@ inline bool ZandrellSearchBoard::attacked(int square, int colour) const noexcept
     if (!isPlaying(square)) {
         return false;
     }
-    const int32_t enemy = colour ^ (W | B);
-    const int32_t* b = b_;
-    const int32_t knight = enemy | KNIGHT;
-    for (int jump : detail::KNIGHT_JUMPS) {
-        if ((b[square + jump] & knight) == knight) {
-            return true;
-        }
-    }
-    const int32_t pawn = enemy | PAWN;
-    if (colour == B) {
-        if ((b[square - 11] & pawn) == pawn || (b[square - 9] & pawn) == pawn) {
-            return true;
-        }
-    } else if ((b[square + 11] & pawn) == pawn || (b[square + 9] & pawn) == pawn) {
+    const std::size_t bit = static_cast<std::size_t>(BIT_OF[static_cast<std::size_t>(square)]);
+    const uint64_t* enemy = pieces_[(colour >> 3) ^ 1];
+    if ((KNIGHT_TARGETS[bit] & enemy[T_KNIGHT]) != 0 || (PAWN_ATTACKERS[colour >> 3][bit] & enemy[T_PAWN]) != 0 ||
+        (KING_TARGETS[bit] & enemy[T_KING]) != 0) {
         return true;
     }
-    for (int d : {11, -11, 9, -9}) {
-        int t = square + d;
-        int32_t c = b[t];
-        if ((c & enemy) != 0 && (c & (BISHOP | QUEEN | KING)) != 0) {
-            return true;
+    const uint64_t all = occ_[0] | occ_[1];
+    const uint64_t straight = enemy[T_ROOK] | enemy[T_QUEEN];
+    const uint64_t diagonal = enemy[T_BISHOP] | enemy[T_QUEEN];
+    for (int d = 0; d < 8; ++d) {
+        const uint64_t sliders = d < 4 ? straight : diagonal;
+        const uint64_t ray = RAYS[static_cast<std::size_t>(d)][bit];
+        if ((ray & sliders) == 0) {
+            continue;
         }
-        while ((c & EMPTY_BIT) != 0) {
-            t += d;
-            c = b[t];
-        }
-        if ((c & enemy) != 0 && (c & (BISHOP | QUEEN)) != 0) {
-            return true;
-        }
-    }
-    for (int d : {1, -1, 10, -10}) {
-        int t = square + d;
-        int32_t c = b[t];
-        if ((c & enemy) != 0 && (c & (ROOK | QUEEN | KING)) != 0) {
-            return true;
-        }
-        while ((c & EMPTY_BIT) != 0) {
-            t += d;
-            c = b[t];
-        }
-        if ((c & enemy) != 0 && (c & (ROOK | QUEEN)) != 0) {
+        const uint64_t onRay = ray & all;
+        const int first = (d & 1) == 0 ? std::countr_zero(onRay) : 63 - std::countl_zero(onRay);
+        if ((sliders >> first & 1) != 0) {
             return true;
         }
     }
     return false;
+}
+
+inline bool ZandrellSearchBoard::exposesKing(SearchMove move, int colour) const noexcept {
+    const int king = kingSquare(colour);
+    if (!isPlaying(king)) {
+        return false;
+    }
+    const int d = LINE_OF[static_cast<std::size_t>(move.from - king + 119)];
+    if (d == 0) {
+        return false;
+    }
+    int t = king + d;
+    for (;;) {
+        if (t == move.to) {
+            return false; // the moved piece stands on the line
+        }
+        if (t != move.from && (b_[t] & EMPTY_BIT) == 0) {
+            break;
+        }
+        t += d;
+    }
+    const int32_t c = b_[t];
+    if ((c & (colour ^ (W | B))) == 0) {
+        return false;
+    }
+    const bool diagonal = d == 9 || d == -9 || d == 11 || d == -11;
+    return (c & (diagonal ? (BISHOP | QUEEN) : (ROOK | QUEEN))) != 0;
 }
 
 inline bool ZandrellSearchBoard::leftInCheck(SearchMove move, int colour, bool wasInCheck) const noexcept {
@@ -301,6 +411,9 @@ inline bool ZandrellSearchBoard::leftInCheck(SearchMove move, int colour, bool w
 
 template <bool CapturesOnly>
 int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
+    if constexpr (CapturesOnly) {
+        return generateCaptures(colour, out);
+    }
     using detail::move;
     const int32_t enemy = colour ^ (W | B);
     const int32_t* b = b_;
@@ -310,8 +423,12 @@ int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
         const int sq = SQUARE_OF[static_cast<std::size_t>(std::countr_zero(pieces))];
         pieces &= pieces - 1;
         const int32_t code = b[sq];
+        const std::size_t bit = static_cast<std::size_t>(BIT_OF[static_cast<std::size_t>(sq)]);
         switch ((code >> 4) & 63) {
         case KNIGHT >> 4:
+            if (CapturesOnly && (KNIGHT_TARGETS[bit] & occ_[enemy >> 3]) == 0) {
+                break;
+            }
             for (int jump : detail::KNIGHT_JUMPS) {
                 const int t = sq + jump;
                 const int32_t c = b[t];
@@ -357,6 +474,9 @@ int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
             break;
         }
         case KING >> 4: {
+            if (CapturesOnly && (KING_TARGETS[bit] & occ_[enemy >> 3]) == 0) {
+                break;
+            }
             for (int step : detail::KING_STEPS) {
                 const int t = sq + step;
                 const int32_t c = b[t];
@@ -388,6 +508,35 @@ int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
         case BISHOP >> 4:
         case QUEEN >> 4:
         case ROOK >> 4: {
+            if constexpr (CapturesOnly) {
+                // per direction the first piece met, found by a bit scan, in the generator's order
+                static constexpr int BISHOP_RAYS[4] = {6, 7, 4, 5};          // +9, -9, +11, -11
+                static constexpr int ROOK_RAYS[4] = {0, 1, 2, 3};            // +1, -1, +10, -10
+                static constexpr int QUEEN_RAYS[8] = {6, 7, 4, 5, 0, 1, 2, 3};
+                const int* rays = QUEEN_RAYS;
+                int n = 8;
+                if ((code & BISHOP) != 0) {
+                    rays = BISHOP_RAYS;
+                    n = 4;
+                } else if ((code & ROOK) != 0) {
+                    rays = ROOK_RAYS;
+                    n = 4;
+                }
+                const uint64_t enemies = occ_[enemy >> 3];
+                const uint64_t all = occ_[0] | occ_[1];
+                for (int i = 0; i < n; ++i) {
+                    const int d = rays[i];
+                    const uint64_t onRay = RAYS[static_cast<std::size_t>(d)][bit] & all;
+                    if ((onRay & enemies) == 0) {
+                        continue;
+                    }
+                    const int first = (d & 1) == 0 ? std::countr_zero(onRay) : 63 - std::countl_zero(onRay);
+                    if ((enemies >> first & 1) != 0) {
+                        *p++ = move(sq, SQUARE_OF[static_cast<std::size_t>(first)], SearchMove::CAPTURE);
+                    }
+                }
+                break;
+            }
             const int* dirs = detail::QUEEN_DIRS;
             int n = 8;
             if ((code & BISHOP) != 0) {
@@ -427,8 +576,6 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
     const int ci = colour >> 3;
     const int oi = ci ^ 1;
     std::memcpy(u.tail, b + 120, sizeof(u.tail));
-    u.occupancy[0] = occ_[0];
-    u.occupancy[1] = occ_[1];
     const int32_t fromCode = b[from];
     const int32_t toCode = b[to];
     u.fromCode = fromCode;
@@ -449,6 +596,8 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
         b[IDX_WHITE_PST + ci] += common[static_cast<std::size_t>(to)] - common[static_cast<std::size_t>(from)] +
                                  common[static_cast<std::size_t>(rookTo)] - common[static_cast<std::size_t>(rook)];
         occ_[ci] ^= bitOf(from) | bitOf(to) | bitOf(rook) | bitOf(rookTo);
+        pieces_[ci][T_KING] ^= bitOf(from) | bitOf(to);
+        pieces_[ci][T_ROOK] ^= bitOf(rook) | bitOf(rookTo);
         return;
     }
     const int enemy = colour ^ (W | B);
@@ -456,6 +605,7 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
         b[ZandrellBoard::IDX_WHITE_MATERIAL + oi] -= valueOf(toCode);
         b[IDX_WHITE_PST + oi] -= pieceSquare(enemy, toCode, to);
         occ_[oi] ^= bitOf(to);
+        pieces_[oi][kindOf(toCode)] ^= bitOf(to);
     }
     const int32_t startPiece = fromCode & (KING | QUEEN | BISHOP | KNIGHT | ROOK | PAWN);
     int32_t endPiece = startPiece;
@@ -470,35 +620,54 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
     b[to] = colour + endPiece + 2050;
     b[IDX_WHITE_PST + ci] += pieceSquare(colour, endPiece, to) - pieceSquare(colour, startPiece, from);
     occ_[ci] ^= bitOf(from) | bitOf(to);
+    pieces_[ci][kindOf(startPiece)] ^= bitOf(from);
+    pieces_[ci][kindOf(endPiece)] ^= bitOf(to);
     if ((m.flags & SearchMove::EN_PASSANT) != 0) {
         const int victim = colour == W ? to - 10 : to + 10;
         u.extraCode = b[victim];
         b[victim] = EMPTY;
         b[ZandrellBoard::IDX_WHITE_MATERIAL + oi] -= 100;
         b[IDX_WHITE_PST + oi] -= pieceSquare(enemy, PAWN, victim);
-        occ_[oi] &= ~bitOf(victim);
+        occ_[oi] ^= bitOf(victim);
+        pieces_[oi][T_PAWN] ^= bitOf(victim);
     }
     b[ZandrellBoard::IDX_ENPASSANT_FIELD] = (m.flags & SearchMove::DOUBLE_STEP) != 0 ? (from + to) / 2 : -1;
 }
 
 inline void ZandrellSearchBoard::unmake(SearchMove m, const SearchUndo& u) noexcept {
     int32_t* b = b_;
-    b[m.from] = u.fromCode;
-    b[m.to] = u.toCode;
-    if ((m.flags & SearchMove::EN_PASSANT) != 0) {
-        // the tail still holds the mover's king square; the victim stood behind the target
-        const int victim = (u.fromCode & W) != 0 ? m.to - 10 : m.to + 10;
-        b[victim] = u.extraCode;
-    } else if ((m.flags & SearchMove::CASTLE_SHORT) != 0) {
-        b[m.from + 3] = u.extraCode;
-        b[m.from + 1] = u.extraToCode;
-    } else if ((m.flags & SearchMove::CASTLE_LONG) != 0) {
-        b[m.from - 4] = u.extraCode;
-        b[m.from - 1] = u.extraToCode;
-    }
+    const int from = m.from;
+    const int to = m.to;
+    const int ci = (u.fromCode & B) != 0 ? 1 : 0;
+    const int oi = ci ^ 1;
+    b[from] = u.fromCode;
+    b[to] = u.toCode;
     std::memcpy(b + 120, u.tail, sizeof(u.tail));
-    occ_[0] = u.occupancy[0];
-    occ_[1] = u.occupancy[1];
+    if ((m.flags & (SearchMove::CASTLE_SHORT | SearchMove::CASTLE_LONG)) != 0) {
+        const bool isShort = (m.flags & SearchMove::CASTLE_SHORT) != 0;
+        const int rook = isShort ? from + 3 : from - 4;
+        const int rookTo = isShort ? from + 1 : from - 1;
+        b[rook] = u.extraCode;
+        b[rookTo] = u.extraToCode;
+        occ_[ci] ^= bitOf(from) | bitOf(to) | bitOf(rook) | bitOf(rookTo);
+        pieces_[ci][T_KING] ^= bitOf(from) | bitOf(to);
+        pieces_[ci][T_ROOK] ^= bitOf(rook) | bitOf(rookTo);
+        return;
+    }
+    const int startKind = kindOf(u.fromCode);
+    occ_[ci] ^= bitOf(from) | bitOf(to);
+    pieces_[ci][startKind] ^= bitOf(from);
+    pieces_[ci][m.promotion != 0 ? kindOf(m.promotionPiece()) : startKind] ^= bitOf(to);
+    if ((u.toCode & (W | B)) != 0) {
+        occ_[oi] ^= bitOf(to);
+        pieces_[oi][kindOf(u.toCode)] ^= bitOf(to);
+    }
+    if ((m.flags & SearchMove::EN_PASSANT) != 0) {
+        const int victim = ci == 0 ? to - 10 : to + 10;
+        b[victim] = u.extraCode;
+        occ_[oi] ^= bitOf(victim);
+        pieces_[oi][T_PAWN] ^= bitOf(victim);
+    }
 }
 
 } // namespace pelworth::zandrell::engines::zandrell::board

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ TEST(ZandrellPerftTest, SearchBoardMatchesReferenceCounts) {
                 << c.name << " depth " << d;
         }
         EXPECT_EQ(board.toArray(), ZandrellSearchBoard(position.engineArray(), position.owner()).toArray());
+        // the board's own perft counts the last ply without playing it
+        const int small = std::min(depth, 3);
+        EXPECT_EQ(board.perft(small, position.owner()), c.nodes[static_cast<std::size_t>(small - 1)]) << c.name;
     }
 }
 
@@ -107,6 +111,27 @@ void lockstep(ZandrellBoard::Array& plain, ZandrellSearchBoard& fast, int depth,
     int nextCapture = 0;
     const bool check = fast.inCheck(colour);
     ASSERT_EQ(check, ZandrellBoard::checkForCheck(plain, colour));
+    // the shortcuts of the search against playing the moves
+    bool quietLegal = false;
+    const int before = fast.evaluate(colour);
+    for (int i = 0; i < n; ++i) {
+        const SearchMove f = fastMoves[i];
+        SearchUndo u;
+        fast.make(f, colour, u);
+        const bool illegal = fast.leftInCheck(f, colour, check);
+        const int after = fast.evaluate(colour);
+        fast.unmake(f, u);
+        quietLegal = quietLegal || (!illegal && !f.isCapture());
+        const bool kingMove = (fast[f.from] & ZandrellSearchBoard::KING) != 0;
+        if (!check && !kingMove && (f.flags & SearchMove::EN_PASSANT) == 0) {
+            ASSERT_EQ(fast.exposesKing(f, colour), illegal) << int(f.from) << "-" << int(f.to);
+        }
+        if (!f.isCapture() && !kingMove) {
+            ASSERT_EQ(fast.quietGain(f, colour), after - before) << int(f.from) << "-" << int(f.to);
+        }
+    }
+    SearchMove scratch[ZandrellSearchBoard::MAX_MOVES];
+    ASSERT_EQ(fast.hasLegalQuietMove(colour, check, scratch), quietLegal);
     for (int i = 0; i < n; ++i) {
         ZandrellMove& m = moves[static_cast<std::size_t>(i)];
         const SearchMove f = fastMoves[i];
