@@ -157,27 +157,29 @@ bool ZandrellEngine::searchDepth(int depth) {
     std::mutex errorMutex;
     std::exception_ptr error;
 
+    // The engine thread always works on the depth. The other workers start with it when the depth
+    // before was large, else as soon as the engine thread's own share of this depth has become
+    // large (a first depth full of captures); small depths stay on the engine thread alone.
+    const std::size_t workerCount = threads_ > 1 && n > 1 ? std::min<std::size_t>(static_cast<std::size_t>(threads_), n) : 1;
     const int64_t previous = std::accumulate(rootCost_.begin(), rootCost_.end(), int64_t{0});
-    std::size_t workerCount = 1;
-    if (threads_ > 1 && n > 1 && previous >= parallelThreshold_) {
-        workerCount = std::min<std::size_t>(static_cast<std::size_t>(threads_), n);
-    }
-    for (std::size_t w = 0; w < workerCount; ++w) {
-        ZandrellSearch& search = workers_->at(w);
-        search.prepare(depth, abortable_);
-        search.resetPositions();
-    }
+    const bool parallelFromStart = workerCount > 1 && previous >= parallelThreshold_;
+    ZandrellSearch& lead = workers_->at(0);
+    lead.prepare(depth, abortable_);
+    lead.resetPositions();
+
     // One worker takes the moves in list order. Several take the costliest first (by the positions
     // each move needed at the depth before), so that no large move is left for the end; the
     // results do not depend on the order.
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (workerCount > 1) {
+    if (parallelFromStart) {
         std::stable_sort(order.begin(), order.end(),
                          [this](std::size_t a, std::size_t b) { return rootCost_[a] > rootCost_[b]; });
     }
 
-    auto work = [&](ZandrellSearch& search) {
+    std::vector<std::thread> threads;
+    std::size_t helpers = 0; // workers 1 .. helpers have been prepared (and started)
+    auto work = [&](ZandrellSearch& search, auto&& afterMove) {
         try {
             for (;;) {
                 const std::size_t taken = next.fetch_add(1);
@@ -192,6 +194,7 @@ bool ZandrellEngine::searchDepth(int depth) {
                 scores[i] = search.searchRootMove(root_, moves[i], rootColour_);
                 costs[i] = search.positions() - before;
                 done[i] = 1;
+                afterMove();
             }
         } catch (const EngineException&) {
             aborted.store(true); // the stop request unwound this worker's root move
@@ -203,21 +206,32 @@ bool ZandrellEngine::searchDepth(int depth) {
             next.store(n); // the other workers take no further root move
         }
     };
-
-    std::vector<std::thread> threads;
-    for (std::size_t w = 1; w < workerCount; ++w) {
-        try {
-            threads.emplace_back(work, std::ref(workers_->at(w)));
-        } catch (const std::system_error&) {
-            break; // fewer workers: the remaining ones take over the moves
+    auto startHelpers = [&] {
+        for (std::size_t w = 1; w < workerCount; ++w) {
+            ZandrellSearch& search = workers_->at(w);
+            search.prepare(depth, abortable_);
+            search.resetPositions();
+            try {
+                threads.emplace_back([&work, &search] { work(search, [] {}); });
+            } catch (const std::system_error&) {
+                break; // fewer workers: the others take over the moves
+            }
+            helpers = w;
         }
+    };
+    if (parallelFromStart) {
+        startHelpers();
     }
-    work(workers_->at(0));
+    work(lead, [&] {
+        if (helpers == 0 && workerCount > 1 && lead.positions() >= parallelThreshold_ && next.load() < n) {
+            startHelpers();
+        }
+    });
     for (std::thread& t : threads) {
         t.join();
     }
 
-    for (std::size_t w = 0; w < workerCount; ++w) {
+    for (std::size_t w = 0; w <= helpers; ++w) {
         statsPositionsEvaluated_ += workers_->at(w).positions();
     }
     for (std::size_t i = 0; i < n; ++i) {
