@@ -51,11 +51,20 @@ bool readNumber(const std::string& text, int& value) {
 std::string moveText(const MoveInput& m) {
     std::string text = m.getFrom() + m.getTo();
     switch (m.getPromotion()) {
-    case Board::PIECE_QUEEN: text += 'q'; break;
-    case Board::PIECE_ROOK: text += 'r'; break;
-    case Board::PIECE_BISHOP: text += 'b'; break;
-    case Board::PIECE_KNIGHT: text += 'n'; break;
-    default: break;
+    case Board::PIECE_QUEEN:
+        text += 'q';
+        break;
+    case Board::PIECE_ROOK:
+        text += 'r';
+        break;
+    case Board::PIECE_BISHOP:
+        text += 'b';
+        break;
+    case Board::PIECE_KNIGHT:
+        text += 'n';
+        break;
+    default:
+        break;
     }
     return text;
 }
@@ -126,8 +135,8 @@ int main(int argc, char** argv) {
             std::cerr << "search: the search ended without a result\n";
             return 1;
         }
-        std::cout << "\nSelected: " << (result->getSelectedMove() ? moveText(*result->getSelectedMove()) : "(none)")
-                  << "\n";
+        std::cout << "\nSelected: "
+                  << (result->getSelectedMove() ? moveText(*result->getSelectedMove()) : "(none)") << "\n";
         for (const MoveInput& m : result->getCalculatedMoves()) {
             std::cout << moveText(m) << " " << m.getScore() << " (depth " << m.getScoreDepth() << ")\n";
         }

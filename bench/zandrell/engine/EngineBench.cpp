@@ -113,7 +113,8 @@ public:
                 buffer_.erase(0, end + 1);
                 return line;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) {
                 return std::nullopt;
             }
@@ -334,7 +335,8 @@ void searchSetSpeedup(benchmark::State& state) {
     double one = 0, all = 0;
     for (auto _ : state) {
         for (const Case& c : cases()) {
-            one += oneWorkerSeconds().count(c.name) != 0 ? oneWorkerSeconds()[c.name] : searchOnce(c, 1).seconds;
+            one +=
+                oneWorkerSeconds().count(c.name) != 0 ? oneWorkerSeconds()[c.name] : searchOnce(c, 1).seconds;
             const double seconds = searchOnce(c, cores).seconds;
             all += seconds;
         }

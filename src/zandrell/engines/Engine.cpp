@@ -164,7 +164,9 @@ void Engine::setRunning(bool running) {
     }
 }
 
-bool Engine::isRunning() const { return running_.load(); }
+bool Engine::isRunning() const {
+    return running_.load();
+}
 
 void Engine::setEngineSettings(const EngineSettings& settings) {
     std::shared_ptr<const EngineSettings> copy = settings.clone();
@@ -265,7 +267,8 @@ std::optional<double> Engine::moveTimeSeconds(const EngineSettings& settings) {
         return static_cast<double>(settings.FIXED_TIME_PER_MOVE) - settings.TIME_HOLE;
     }
     if (settings.GAME_MODE == EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVES) {
-        const int32_t count = settings.FIXED_TIME_PER_MOVES_MOVE_COUNT > 0 ? settings.FIXED_TIME_PER_MOVES_MOVE_COUNT : 40;
+        const int32_t count =
+            settings.FIXED_TIME_PER_MOVES_MOVE_COUNT > 0 ? settings.FIXED_TIME_PER_MOVES_MOVE_COUNT : 40;
         return static_cast<double>(settings.FIXED_TIME_PER_MOVES_SECONDS / count) - settings.TIME_HOLE;
     }
     return std::nullopt;

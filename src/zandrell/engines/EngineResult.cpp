@@ -9,12 +9,20 @@ EngineResult::EngineResult(std::optional<MoveInput> selectedMove, std::vector<Mo
     : selectedMove_(std::move(selectedMove)), calculatedMoves_(std::move(calculatedMoves)),
       engineStats_(std::move(engineStats)) {}
 
-void EngineResult::setEngineStats(std::string engineStats) { engineStats_ = std::move(engineStats); }
+void EngineResult::setEngineStats(std::string engineStats) {
+    engineStats_ = std::move(engineStats);
+}
 
-const MoveInput* EngineResult::getSelectedMove() const { return selectedMove_ ? &*selectedMove_ : nullptr; }
+const MoveInput* EngineResult::getSelectedMove() const {
+    return selectedMove_ ? &*selectedMove_ : nullptr;
+}
 
-const std::string& EngineResult::getEngineStats() const { return engineStats_; }
+const std::string& EngineResult::getEngineStats() const {
+    return engineStats_;
+}
 
-const std::vector<MoveInput>& EngineResult::getCalculatedMoves() const { return calculatedMoves_; }
+const std::vector<MoveInput>& EngineResult::getCalculatedMoves() const {
+    return calculatedMoves_;
+}
 
 } // namespace pelworth::zandrell::engines

@@ -16,8 +16,8 @@ class EngineResult {
 public:
     // selectedMove is absent only when the side to move had no legal move (calculatedMoves is
     // then empty).
-    EngineResult(std::optional<game::move::MoveInput> selectedMove, std::vector<game::move::MoveInput> calculatedMoves,
-                 std::string engineStats);
+    EngineResult(std::optional<game::move::MoveInput> selectedMove,
+                 std::vector<game::move::MoveInput> calculatedMoves, std::string engineStats);
     virtual ~EngineResult() = default;
     EngineResult(const EngineResult&) = default;
     EngineResult& operator=(const EngineResult&) = default;

@@ -7,7 +7,9 @@ namespace pelworth::zandrell::engines {
 
 using pelworth::lib::controller::PelSettingsException;
 
-EngineSettings::EngineSettings() { declareSettings(); }
+EngineSettings::EngineSettings() {
+    declareSettings();
+}
 
 EngineSettings::EngineSettings(const std::string& fileName, bool reset) : EngineSettings() {
     const std::string path = settingsPath(fileName);
@@ -32,7 +34,8 @@ std::string EngineSettings::settingsPath(const std::string& fileName) {
 void EngineSettings::declareSettings() {
     declareSetting("GAME_MODE", &EngineSettings::GAME_MODE, &EngineSettings::GAME_MODE_DOC);
     declareSetting("FIXED_DEPTH", &EngineSettings::FIXED_DEPTH, &EngineSettings::FIXED_DEPTH_DOC);
-    declareSetting("FIXED_TIME_PER_MOVE", &EngineSettings::FIXED_TIME_PER_MOVE, &EngineSettings::FIXED_TIME_PER_MOVE_DOC);
+    declareSetting("FIXED_TIME_PER_MOVE", &EngineSettings::FIXED_TIME_PER_MOVE,
+                   &EngineSettings::FIXED_TIME_PER_MOVE_DOC);
     declareSetting("FIXED_TIME_PER_MOVES_SECONDS", &EngineSettings::FIXED_TIME_PER_MOVES_SECONDS,
                    &EngineSettings::FIXED_TIME_PER_MOVES_SECONDS_DOC);
     declareSetting("FIXED_TIME_PER_MOVES_MOVE_COUNT", &EngineSettings::FIXED_TIME_PER_MOVES_MOVE_COUNT,

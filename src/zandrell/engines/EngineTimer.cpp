@@ -7,7 +7,8 @@
 
 namespace pelworth::zandrell::engines {
 
-EngineTimer::EngineTimer(std::shared_ptr<Engine> engine, double seconds) : engine_(std::move(engine)), seconds_(seconds) {}
+EngineTimer::EngineTimer(std::shared_ptr<Engine> engine, double seconds)
+    : engine_(std::move(engine)), seconds_(seconds) {}
 
 int64_t EngineTimer::getSleepMilliseconds() const {
     const double ms = seconds_ * 1000.0;

@@ -38,11 +38,11 @@ TEST(EngineTest, MoveTimeOfEachGameMode) {
         {3, 10, 300, 40, 0.1, std::nullopt},
         {-1, 10, 300, 40, 0.1, std::nullopt},
         {1, 10, 300, 40, 0.1, 9.9},
-        {2, 10, 300, 40, 0.1, 6.9},  // 300 / 40 = 7 whole seconds
-        {2, 10, 100, 40, 0.1, 1.9},  // 100 / 40 = 2
-        {2, 10, 300, 0, 0.1, 6.9},   // a move count of 0 counts as 40 moves
+        {2, 10, 300, 40, 0.1, 6.9}, // 300 / 40 = 7 whole seconds
+        {2, 10, 100, 40, 0.1, 1.9}, // 100 / 40 = 2
+        {2, 10, 300, 0, 0.1, 6.9},  // a move count of 0 counts as 40 moves
         {2, 10, 300, -3, 0.1, 6.9},
-        {2, 10, 30, 40, 0.1, -0.1},  // less than a second per move
+        {2, 10, 30, 40, 0.1, -0.1}, // less than a second per move
         {1, 0, 300, 40, 0.1, -0.1},
     };
     for (const Case& c : cases) {
@@ -96,18 +96,19 @@ TEST(EngineSettingsTest, DefaultsAndDescriptions) {
     EXPECT_EQ(s.MAX_QUIESCENCE_DEPTH, 10);
     EXPECT_EQ(s.FIXED_DEPTH_DOC, "Fixd search depth (Game Mode 0)");
     EXPECT_EQ(s.TIME_HOLE_DOC, "Time in Seconds to decrease from calculated move time");
-    EXPECT_EQ(s.getKeys(), (std::vector<std::string>{"FIXED_DEPTH", "FIXED_TIME_PER_MOVE",
-                                                     "FIXED_TIME_PER_MOVES_MOVE_COUNT", "FIXED_TIME_PER_MOVES_SECONDS",
-                                                     "GAME_MODE", "MAX_DEPTH", "MAX_QUIESCENCE_DEPTH", "TIME_HOLE"}));
+    EXPECT_EQ(s.getKeys(),
+              (std::vector<std::string>{"FIXED_DEPTH", "FIXED_TIME_PER_MOVE",
+                                        "FIXED_TIME_PER_MOVES_MOVE_COUNT", "FIXED_TIME_PER_MOVES_SECONDS",
+                                        "GAME_MODE", "MAX_DEPTH", "MAX_QUIESCENCE_DEPTH", "TIME_HOLE"}));
 }
 
 TEST(EngineSettingsTest, FileTextListsTheKeysInOrderWithTypesAndDescriptions) {
     EngineSettings s;
     const std::string xml = s.getXMLDump();
     std::size_t at = 0;
-    for (const char* key : {"FIXED_DEPTH", "FIXED_TIME_PER_MOVE\"", "FIXED_TIME_PER_MOVES_MOVE_COUNT",
-                            "FIXED_TIME_PER_MOVES_SECONDS", "GAME_MODE", "MAX_DEPTH", "MAX_QUIESCENCE_DEPTH",
-                            "TIME_HOLE"}) {
+    for (const char* key :
+         {"FIXED_DEPTH", "FIXED_TIME_PER_MOVE\"", "FIXED_TIME_PER_MOVES_MOVE_COUNT",
+          "FIXED_TIME_PER_MOVES_SECONDS", "GAME_MODE", "MAX_DEPTH", "MAX_QUIESCENCE_DEPTH", "TIME_HOLE"}) {
         const std::size_t found = xml.find(std::string("NAME=\"") + key, at);
         ASSERT_NE(found, std::string::npos) << key;
         at = found;
@@ -137,7 +138,8 @@ TEST(EngineSettingsTest, CloneIsIndependent) {
 class EngineSettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        name_ = "engine-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".xml";
+        name_ = "engine-test-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".xml";
         path_ = EngineSettings::settingsPath(name_);
         std::filesystem::remove(path_);
     }

@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "zandrell/engines/EngineTestListener.h"
 #include "zandrell/engines/Engine.h"
 #include "zandrell/engines/EngineException.h"
 #include "zandrell/engines/EngineSettings.h"
+#include "zandrell/engines/EngineTestListener.h"
 #include "zandrell/engines/zandrell/ZandrellEngine.h"
 #include "zandrell/game/board/Board.h"
 
@@ -37,14 +37,17 @@ public:
     using Script = std::function<std::shared_ptr<const EngineResult>(ScriptedEngine&)>;
     explicit ScriptedEngine(Script script) : script_(std::move(script)) {}
     std::string getEngineName() const override { return "Scripted"; }
-    std::shared_ptr<const EngineResult> engineSelectNextMove(const Board&, int) override { return script_(*this); }
+    std::shared_ptr<const EngineResult> engineSelectNextMove(const Board&, int) override {
+        return script_(*this);
+    }
 
 private:
     Script script_;
 };
 
 std::shared_ptr<const EngineResult> result(const std::string& to) {
-    return std::make_shared<const EngineResult>(MoveInput("e2", to), std::vector<MoveInput>{MoveInput("e2", to)}, to);
+    return std::make_shared<const EngineResult>(MoveInput("e2", to),
+                                                std::vector<MoveInput>{MoveInput("e2", to)}, to);
 }
 
 std::shared_ptr<ScriptedEngine> scripted(ScriptedEngine::Script script, int gameMode = 0) {

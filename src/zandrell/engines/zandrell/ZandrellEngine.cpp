@@ -49,7 +49,8 @@ int drawRandom(int count) {
 }
 
 int64_t systemMillis() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -63,7 +64,8 @@ int defaultThreads() {
 // The workers of one engine, kept from depth to depth so their move buffers are allocated once.
 class ZandrellEngine::Workers {
 public:
-    Workers(const std::atomic<bool>& running, int maxQuiescenceDepth) : running_(running), maxQ_(maxQuiescenceDepth) {}
+    Workers(const std::atomic<bool>& running, int maxQuiescenceDepth)
+        : running_(running), maxQ_(maxQuiescenceDepth) {}
 
     ZandrellSearch& at(std::size_t i) {
         while (searches_.size() <= i) {
@@ -85,15 +87,25 @@ ZandrellEngine::ZandrellEngine() : threads_(defaultThreads()) {
 
 ZandrellEngine::~ZandrellEngine() = default;
 
-std::string ZandrellEngine::getEngineName() const { return ENGINE_NAME; }
+std::string ZandrellEngine::getEngineName() const {
+    return ENGINE_NAME;
+}
 
-void ZandrellEngine::setTieBreak(TieBreak tieBreak) { tieBreak_ = std::move(tieBreak); }
+void ZandrellEngine::setTieBreak(TieBreak tieBreak) {
+    tieBreak_ = std::move(tieBreak);
+}
 
-void ZandrellEngine::setClock(Clock clock) { clock_ = std::move(clock); }
+void ZandrellEngine::setClock(Clock clock) {
+    clock_ = std::move(clock);
+}
 
-void ZandrellEngine::setThreads(int threads) { threads_ = std::max(1, threads); }
+void ZandrellEngine::setThreads(int threads) {
+    threads_ = std::max(1, threads);
+}
 
-int64_t ZandrellEngine::now() const { return clock_ ? clock_() : systemMillis(); }
+int64_t ZandrellEngine::now() const {
+    return clock_ ? clock_() : systemMillis();
+}
 
 void ZandrellEngine::initAi() {
     if (!tieBreak_) {
@@ -160,7 +172,8 @@ bool ZandrellEngine::searchDepth(int depth) {
     // The engine thread always works on the depth. The other workers start with it when the depth
     // before was large, else as soon as the engine thread's own share of this depth has become
     // large (a first depth full of captures); small depths stay on the engine thread alone.
-    const std::size_t workerCount = threads_ > 1 && n > 1 ? std::min<std::size_t>(static_cast<std::size_t>(threads_), n) : 1;
+    const std::size_t workerCount =
+        threads_ > 1 && n > 1 ? std::min<std::size_t>(static_cast<std::size_t>(threads_), n) : 1;
     const int64_t previous = std::accumulate(rootCost_.begin(), rootCost_.end(), int64_t{0});
     const bool parallelFromStart = workerCount > 1 && previous >= parallelThreshold_;
     ZandrellSearch& lead = workers_->at(0);
@@ -341,18 +354,21 @@ std::string ZandrellEngine::dumpStats() const {
                        statsPositionsEvaluated_);
 }
 
-std::string ZandrellEngine::formatStats(int depth, int legalMoves, int64_t elapsedMilliseconds, int64_t positions) {
+std::string ZandrellEngine::formatStats(int depth, int legalMoves, int64_t elapsedMilliseconds,
+                                        int64_t positions) {
     const double elapsed = elapsedMilliseconds == 0 ? 1.0 : static_cast<double>(elapsedMilliseconds);
     char seconds[64];
-    const auto written = std::to_chars(seconds, seconds + sizeof(seconds), elapsed / 1000.0, std::chars_format::fixed);
+    const auto written =
+        std::to_chars(seconds, seconds + sizeof(seconds), elapsed / 1000.0, std::chars_format::fixed);
     std::string time(seconds, written.ptr);
     if (time.find('.') == std::string::npos) {
         time += ".0";
     }
     const auto rate = static_cast<int64_t>(static_cast<double>(positions) / elapsed * 1000.0);
-    return "Search depth: " + std::to_string(depth) + "\n" + "Legal moves evaluated: " + std::to_string(legalMoves) +
-           "\n" + "Total time in sec: " + time + "\n" + "Positions evaluated: " + std::to_string(positions) + " (" +
-           std::to_string(rate) + " P/S) \n";
+    return "Search depth: " + std::to_string(depth) + "\n" +
+           "Legal moves evaluated: " + std::to_string(legalMoves) + "\n" + "Total time in sec: " + time +
+           "\n" + "Positions evaluated: " + std::to_string(positions) + " (" + std::to_string(rate) +
+           " P/S) \n";
 }
 
 } // namespace pelworth::zandrell::engines::zandrell

@@ -53,7 +53,8 @@ public:
     // One whole search of the position for colorToMove (-1 White, 1 Black); engine thread.
     // Reports every finished depth through processDepthFinished. A position without a legal move
     // gives at once a result without a selected move (no depth is searched).
-    std::shared_ptr<const EngineResult> engineSelectNextMove(const game::board::Board& board, int colorToMove) override;
+    std::shared_ptr<const EngineResult> engineSelectNextMove(const game::board::Board& board,
+                                                             int colorToMove) override;
 
     // The move to play from moves sorted best first (not empty): the first one, unless some but
     // not all moves share the best score, then one of those drawn by the tie-break.
@@ -73,7 +74,8 @@ public:
     // The negamax value of board for colour to move at the given remaining depth, inside the
     // iteration of depth getCurrentPlannedSearchDepth() (the ply is that depth minus depth), on
     // the calling thread. Counts its positions; the board is unchanged afterwards.
-    int alphaBeta(int depth, int alpha, int beta, board::ZandrellBoard::Array& board, int colour, bool captureFlag);
+    int alphaBeta(int depth, int alpha, int beta, board::ZandrellBoard::Array& board, int colour,
+                  bool captureFlag);
 
     // The statistics text: "Search depth: D", "Legal moves evaluated: N", "Total time in sec: T"
     // (elapsed / 1000 as the shortest decimal with a digit after the point; 0 ms counts as 1) and

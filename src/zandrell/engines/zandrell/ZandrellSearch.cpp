@@ -37,7 +37,9 @@ void ZandrellSearch::prepare(int plannedDepth, bool abortable) {
     }
 }
 
-void ZandrellSearch::abort() { throw EngineException("Abort search"); }
+void ZandrellSearch::abort() {
+    throw EngineException("Abort search");
+}
 
 int ZandrellSearch::searchRootMove(const ZandrellSearchBoard& root, SearchMove move, int colour) {
     board_ = root;
@@ -90,7 +92,8 @@ int ZandrellSearch::alphaBeta(int depth, int alpha, int beta, int colour, bool c
     return alpha;
 }
 
-int ZandrellSearch::frontier(int alpha, int beta, int colour, int ply, const SearchMove* moves, int n, bool inCheck) {
+int ZandrellSearch::frontier(int alpha, int beta, int colour, int ply, const SearchMove* moves, int n,
+                             bool inCheck) {
     // Depth 1: a quiet move leads to a position that is evaluated at its entry, so such a move is
     // scored from the evaluation here and its change, without playing it (unless the king moves or
     // the side is in check, when the move is played to test it); captures are searched.

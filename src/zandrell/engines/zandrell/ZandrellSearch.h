@@ -47,8 +47,11 @@ public:
 private:
     [[noreturn]] static void abort();
     int quiesce(int depth, int alpha, int beta, int colour, int ply);
-    int frontier(int alpha, int beta, int colour, int ply, const board::SearchMove* moves, int n, bool inCheck);
-    board::SearchMove* buffer(int ply) noexcept { return moves_.data() + static_cast<std::size_t>(ply) * kStride; }
+    int frontier(int alpha, int beta, int colour, int ply, const board::SearchMove* moves, int n,
+                 bool inCheck);
+    board::SearchMove* buffer(int ply) noexcept {
+        return moves_.data() + static_cast<std::size_t>(ply) * kStride;
+    }
 
     static constexpr std::size_t kStride = board::ZandrellSearchBoard::MAX_MOVES;
 

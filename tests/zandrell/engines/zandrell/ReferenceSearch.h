@@ -22,7 +22,7 @@ public:
 
     struct Depth {
         std::vector<std::pair<std::string, int>> moves; // root moves after the sort: name, score
-        int64_t positions;                             // positions evaluated so far
+        int64_t positions;                              // positions evaluated so far
     };
 
     explicit ReferenceSearch(int maxQuiescenceDepth = 10) : maxQ_(maxQuiescenceDepth) {}
@@ -38,14 +38,17 @@ public:
                 m.score = -alphaBeta(d_ - 1, -99999, 99999, copy, Board::invertColor(colour), m.hitmove);
                 m.scoreDepth = d_;
             }
-            std::stable_sort(list.begin(), list.end(), [](const Move& a, const Move& b) { return a.score > b.score; });
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Move& a, const Move& b) { return a.score > b.score; });
             Depth depth{{}, positions_};
             for (const Move& m : list) {
                 depth.moves.emplace_back(name(m), m.score);
             }
             depths.push_back(depth);
-            const bool mate = std::any_of(list.begin(), list.end(), [](const Move& m) { return m.score >= 99000; });
-            const bool mated = std::none_of(list.begin(), list.end(), [](const Move& m) { return m.score > -99000; });
+            const bool mate =
+                std::any_of(list.begin(), list.end(), [](const Move& m) { return m.score >= 99000; });
+            const bool mated =
+                std::none_of(list.begin(), list.end(), [](const Move& m) { return m.score > -99000; });
             if (mate || mated) {
                 break;
             }
@@ -54,8 +57,11 @@ public:
     }
 
     static std::string name(const Move& m) {
-        auto square = [](int s) { return std::string{static_cast<char>('a' + s % 10 - 1), static_cast<char>('0' + s / 10 - 1)}; };
-        return square(m.from) + square(m.to) + (m.endingPiece != m.startingPiece ? std::to_string(m.endingPiece) : "");
+        auto square = [](int s) {
+            return std::string{static_cast<char>('a' + s % 10 - 1), static_cast<char>('0' + s / 10 - 1)};
+        };
+        return square(m.from) + square(m.to) +
+               (m.endingPiece != m.startingPiece ? std::to_string(m.endingPiece) : "");
     }
 
 private:

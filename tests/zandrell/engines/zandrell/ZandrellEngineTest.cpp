@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "zandrell/engines/EngineTestListener.h"
-#include "zandrell/engines/EngineTestPositions.h"
-#include "zandrell/engines/zandrell/ReferenceSearch.h"
 #include "zandrell/engines/Engine.h"
 #include "zandrell/engines/EngineException.h"
 #include "zandrell/engines/EngineSettings.h"
+#include "zandrell/engines/EngineTestListener.h"
+#include "zandrell/engines/EngineTestPositions.h"
+#include "zandrell/engines/zandrell/ReferenceSearch.h"
 #include "zandrell/engines/zandrell/ZandrellEngine.h"
 #include "zandrell/engines/zandrell/board/ZandrellMove.h"
 
@@ -178,7 +182,7 @@ TEST(ZandrellEngineTest, StopBeforeTheStartAnswersTheFirstMoveUnscored) {
 }
 
 TEST(ZandrellEngineTest, PositionWithoutLegalMoveGivesResultWithoutMove) {
-    for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",   // stalemate
+    for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",    // stalemate
                             "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1"}) { // mate
         Search s = runFixedDepth(fen, 3);
         EXPECT_TRUE(s.listener->depths().empty()) << fen;
@@ -200,7 +204,8 @@ TEST(ZandrellEngineTest, MovesBeyondOneHundredAreAllSearched) {
     Search s = runFixedDepth(fen, 1);
     ASSERT_EQ(s.listener->depths().size(), 1u);
     EXPECT_EQ(s.listener->depths()[0]->getCalculatedMoves().size(), expected[0].moves.size());
-    EXPECT_EQ(statNumber(s.listener->depths()[0]->getEngineStats(), "Positions evaluated"), expected[0].positions);
+    EXPECT_EQ(statNumber(s.listener->depths()[0]->getEngineStats(), "Positions evaluated"),
+              expected[0].positions);
 }
 
 TEST(ZandrellEngineTest, TieBreakChoosesAmongTheBestOnlyWhenSomeDiffer) {
@@ -262,7 +267,8 @@ TEST(ZandrellEngineTest, StatisticsText) {
               "Search depth: 1\nLegal moves evaluated: 2\nTotal time in sec: 0.001\n"
               "Positions evaluated: 7 (7000 P/S) \n");
     EXPECT_NE(ZandrellEngine::formatStats(1, 1, 2000, 1).find("Total time in sec: 2.0\n"), std::string::npos);
-    EXPECT_NE(ZandrellEngine::formatStats(1, 1, 1234567, 1).find("Total time in sec: 1234.567\n"), std::string::npos);
+    EXPECT_NE(ZandrellEngine::formatStats(1, 1, 1234567, 1).find("Total time in sec: 1234.567\n"),
+              std::string::npos);
     // the rate is truncated
     EXPECT_NE(ZandrellEngine::formatStats(1, 1, 3, 1).find("(333 P/S) \n"), std::string::npos);
 }
@@ -303,6 +309,29 @@ TEST(ZandrellEngineTest, NameAndColours) {
     EXPECT_TRUE(engine.isRunning());
     EXPECT_EQ(engine.getEngineSettings(), nullptr);
     EXPECT_EQ(engine.getEngineResult(), nullptr);
+}
+
+// Leaving the program while a search runs: the search is asked to stop at once and its last report
+// is still delivered before the process ends.
+TEST(ZandrellEngineExitTest, ExitDuringASearchStopsItAndDeliversItsLastReport) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            class Announcer : public pelworth::zandrell::engines::EngineListener {
+            public:
+                void depthFinished(std::shared_ptr<const EngineResult>) override {}
+                void engineFinished(std::shared_ptr<const EngineResult> result) override {
+                    std::fprintf(stderr, "final report %s\n",
+                                 result && result->getSelectedMove() ? "with a move" : "empty");
+                }
+            };
+            Search s = configure(START, EngineSettings::GAME_MODE_FIXED_DEPTH, 30);
+            s.engine->addEngineListener(std::make_shared<Announcer>());
+            s.engine->startEngine();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "final report with a move");
 }
 
 TEST(ZandrellEngineTest, AnEngineRunsOnlyOnce) {

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "zandrell/engines/EngineTestListener.h"
-#include "zandrell/engines/EngineTestPositions.h"
 #include "zandrell/engines/Engine.h"
 #include "zandrell/engines/EngineSettings.h"
+#include "zandrell/engines/EngineTestListener.h"
+#include "zandrell/engines/EngineTestPositions.h"
 #include "zandrell/engines/zandrell/ZandrellEngine.h"
 
 namespace {
@@ -60,7 +60,8 @@ std::vector<std::string> reports(const RecordingListener& listener) {
     for (const auto& r : listener.depths()) {
         std::string text;
         for (const auto& m : r->getCalculatedMoves()) {
-            text += moveName(m) + " " + std::to_string(m.getScore()) + "/" + std::to_string(m.getScoreDepth()) + " ";
+            text += moveName(m) + " " + std::to_string(m.getScore()) + "/" +
+                    std::to_string(m.getScoreDepth()) + " ";
         }
         text += "positions " + std::to_string(statNumber(r->getEngineStats(), "Positions evaluated"));
         out.push_back(text);
@@ -163,7 +164,8 @@ TEST(ZandrellEngineThreadsTest, StopDuringTheThirdDepthKeepsTheEarlierScoresOfTh
     std::vector<std::tuple<int, std::string, int>> expected; // score, name, depth
     for (std::size_t i = 0; i < order.size(); ++i) {
         const bool finished = i < 2;
-        expected.emplace_back(finished ? scoreAt3(order[i].first) : order[i].second, order[i].first, finished ? 3 : 2);
+        expected.emplace_back(finished ? scoreAt3(order[i].first) : order[i].second, order[i].first,
+                              finished ? 3 : 2);
     }
     std::stable_sort(expected.begin(), expected.end(),
                      [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
@@ -196,7 +198,8 @@ TEST(ZandrellEngineThreadsTest, StopDuringTheThirdDepthKeepsTheEarlierScoresOfTh
             EXPECT_EQ(m.getScore(), scoreAt3(moveName(m))) << moveName(m);
         } else {
             EXPECT_EQ(m.getScoreDepth(), 2);
-            const auto it = std::find_if(order.begin(), order.end(), [&](const auto& o) { return o.first == moveName(m); });
+            const auto it = std::find_if(order.begin(), order.end(),
+                                         [&](const auto& o) { return o.first == moveName(m); });
             ASSERT_NE(it, order.end());
             EXPECT_EQ(m.getScore(), it->second) << moveName(m);
         }
@@ -217,7 +220,8 @@ TEST(ZandrellEngineThreadsTest, StopBeforeTheStartAnswersAtOnce) {
 }
 
 TEST(ZandrellEngineThreadsTest, TimedSearchEndsByItsTimer) {
-    for (int mode : {EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVE, EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVES}) {
+    for (int mode :
+         {EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVE, EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVES}) {
         Search s = configure(START, mode, 6, 4);
         EngineSettings settings;
         settings.GAME_MODE = mode;

@@ -109,7 +109,9 @@ public:
         {0, 0, 0, 0, 0, 0, 0, 0},
     }};
     static constexpr Table initWhitePawnBoards() { return detail::fromRanks(COARSE_PAWN_WHITE_RANKS); }
-    static constexpr Table initBlackPawnBoards() { return detail::fromRanks(detail::mirror(COARSE_PAWN_WHITE_RANKS)); }
+    static constexpr Table initBlackPawnBoards() {
+        return detail::fromRanks(detail::mirror(COARSE_PAWN_WHITE_RANKS));
+    }
 
 private:
     static inline std::atomic<bool> initialized{false};

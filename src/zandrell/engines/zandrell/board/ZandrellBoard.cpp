@@ -15,14 +15,19 @@ using namespace pelworth::zandrell::engines::zandrell::board::pieces;
 
 namespace {
 
-int& at(ZandrellBoard::Array& board, int index) { return board[static_cast<std::size_t>(index)]; }
-int at(const ZandrellBoard::Array& board, int index) { return board[static_cast<std::size_t>(index)]; }
+int& at(ZandrellBoard::Array& board, int index) {
+    return board[static_cast<std::size_t>(index)];
+}
+int at(const ZandrellBoard::Array& board, int index) {
+    return board[static_cast<std::size_t>(index)];
+}
 
 int kingIndex(int colour) {
     return colour == Board::OWNER_WHITE ? ZandrellBoard::IDX_WHITE_KING : ZandrellBoard::IDX_BLACK_KING;
 }
 int materialIndex(int colour) {
-    return colour == Board::OWNER_WHITE ? ZandrellBoard::IDX_WHITE_MATERIAL : ZandrellBoard::IDX_BLACK_MATERIAL;
+    return colour == Board::OWNER_WHITE ? ZandrellBoard::IDX_WHITE_MATERIAL
+                                        : ZandrellBoard::IDX_BLACK_MATERIAL;
 }
 
 } // namespace
@@ -75,7 +80,8 @@ void ZandrellBoard::setMaterial(Array& board) {
         if (!ZandrellPiece::isLegal(square) || (code & (Board::OWNER_WHITE | Board::OWNER_BLACK)) == 0) {
             continue;
         }
-        at(board, (code & Board::OWNER_WHITE) != 0 ? IDX_WHITE_MATERIAL : IDX_BLACK_MATERIAL) += materialValue(code);
+        at(board, (code & Board::OWNER_WHITE) != 0 ? IDX_WHITE_MATERIAL : IDX_BLACK_MATERIAL) +=
+            materialValue(code);
     }
 }
 
@@ -112,7 +118,8 @@ void ZandrellBoard::makeMove(Array& board, ZandrellMove& move, int colour) {
         at(board, kingIndex(colour)) = move.to;
         at(board, move.to) = colour + 2066;
         at(board, move.from) = 1026;
-        const int rookTo = move.castling == ZandrellMove::CASTLING_SHORT ? move.castlingRook - 2 : move.castlingRook + 3;
+        const int rookTo =
+            move.castling == ZandrellMove::CASTLING_SHORT ? move.castlingRook - 2 : move.castlingRook + 3;
         at(board, rookTo) = at(board, move.castlingRook);
         at(board, move.castlingRook) = 1026;
         at(board, IDX_ENPASSANT_FIELD) = -1;
@@ -161,7 +168,8 @@ void ZandrellBoard::takeBackMove(Array& board, const ZandrellMove& move) {
 }
 
 bool ZandrellBoard::checkForCheck(const Array& board, int colour) {
-    return ZandrellPiece::isKingAttacked(board, at(board, kingIndex(colour == Board::OWNER_WHITE ? 4 : 8)), colour);
+    return ZandrellPiece::isKingAttacked(board, at(board, kingIndex(colour == Board::OWNER_WHITE ? 4 : 8)),
+                                         colour);
 }
 
 std::vector<ZandrellMove> ZandrellBoard::generateMoveList(const Array& board, int colour) {

@@ -9,7 +9,8 @@ namespace pelworth::zandrell::engines::zandrell::board {
 using pelworth::zandrell::game::board::BoardTools;
 using pelworth::zandrell::game::move::MoveInput;
 
-ZandrellMove::ZandrellMove(int from_, int to_, int startingPiece_, int endingPiece_, int leavingEnPassantField_)
+ZandrellMove::ZandrellMove(int from_, int to_, int startingPiece_, int endingPiece_,
+                           int leavingEnPassantField_)
     : from(from_), to(to_), startingPiece(startingPiece_), endingPiece(endingPiece_),
       leavingEnPassantField(leavingEnPassantField_) {}
 

@@ -167,8 +167,9 @@ int ZandrellSearchBoard::generateCaptures(int colour, SearchMove* out) const noe
         const int ep = b[ZandrellBoard::IDX_ENPASSANT_FIELD];
         const uint64_t targets = enemies | (isPlaying(ep) ? bitOf(ep) : 0);
         const uint64_t candidates =
-            ci == 0 ? ((((pawns & notFileH) << 9) & targets) >> 9) | ((((pawns & notFileA) << 7) & targets) >> 7)
-                    : ((((pawns & notFileA) >> 9) & targets) << 9) | ((((pawns & notFileH) >> 7) & targets) << 7);
+            ci == 0
+                ? ((((pawns & notFileH) << 9) & targets) >> 9) | ((((pawns & notFileA) << 7) & targets) >> 7)
+                : ((((pawns & notFileA) >> 9) & targets) << 9) | ((((pawns & notFileH) >> 7) & targets) << 7);
         const int d = ci == 0 ? 1 : -1;
         for (uint64_t set = candidates; set != 0; set &= set - 1) {
             const int bit = std::countr_zero(set);
@@ -202,7 +203,8 @@ int ZandrellSearchBoard::generateCaptures(int colour, SearchMove* out) const noe
             const int sq = SQUARE_OF[static_cast<std::size_t>(bit)];
             const SearchMove* begin = p;
             for (int i = 0; i < n; ++i) {
-                const uint64_t onRay = RAYS[static_cast<std::size_t>(rays[i])][static_cast<std::size_t>(bit)] & all;
+                const uint64_t onRay =
+                    RAYS[static_cast<std::size_t>(rays[i])][static_cast<std::size_t>(bit)] & all;
                 if ((onRay & enemies) == 0) {
                     continue;
                 }

@@ -29,8 +29,9 @@ constexpr std::array<int8_t, 120> makeBitOf() {
     for (int sq = 0; sq < 120; ++sq) {
         const int file = sq % 10;
         const int rank = sq / 10 - 2;
-        bits[static_cast<std::size_t>(sq)] =
-            (file >= 1 && file <= 8 && rank >= 0 && rank <= 7) ? static_cast<int8_t>(rank * 8 + file - 1) : -1;
+        bits[static_cast<std::size_t>(sq)] = (file >= 1 && file <= 8 && rank >= 0 && rank <= 7)
+                                                 ? static_cast<int8_t>(rank * 8 + file - 1)
+                                                 : -1;
     }
     return bits;
 }
@@ -69,7 +70,8 @@ inline constexpr int RAY_STEPS[8] = {1, -1, 10, -10, 11, -11, 9, -9};
 constexpr int bitOfSquare(int sq) {
     const int file = sq % 10;
     const int rank = sq / 10 - 2;
-    return (sq >= 0 && sq < 120 && file >= 1 && file <= 8 && rank >= 0 && rank <= 7) ? rank * 8 + file - 1 : -1;
+    return (sq >= 0 && sq < 120 && file >= 1 && file <= 8 && rank >= 0 && rank <= 7) ? rank * 8 + file - 1
+                                                                                     : -1;
 }
 
 // The squares (as bits) a slider on a square passes along each direction up to the edge.
@@ -111,7 +113,7 @@ inline constexpr int KING_STEPS_TABLE[8] = {1, -1, 10, -10, 11, -11, -9, 9};
 
 // One move of the search: squares, kind and promotion piece.
 struct SearchMove {
-    static constexpr uint8_t CAPTURE = 1;     // the target holds an enemy piece, or en passant
+    static constexpr uint8_t CAPTURE = 1; // the target holds an enemy piece, or en passant
     static constexpr uint8_t EN_PASSANT = 2;
     static constexpr uint8_t DOUBLE_STEP = 4;
     static constexpr uint8_t CASTLE_SHORT = 8;
@@ -191,8 +193,7 @@ public:
     // Writes the pseudo-legal moves of colour (only the captures, en passant included, when
     // CapturesOnly) into out, which has room for MAX_MOVES; returns their number. The order is
     // that of ZandrellBoard::generateMoveList (for captures: the same order with the rest left out).
-    template <bool CapturesOnly>
-    int generate(int colour, SearchMove* out) const noexcept;
+    template <bool CapturesOnly> int generate(int colour, SearchMove* out) const noexcept;
 
     // Plays move for colour; u receives what unmake needs.
     void make(SearchMove move, int colour, SearchUndo& u) noexcept;
@@ -222,7 +223,8 @@ public:
         const int32_t piece = b_[move.from] & (QUEEN | BISHOP | KNIGHT | ROOK | PAWN);
         if (move.promotion != 0) {
             const int32_t promoted = move.promotionPiece();
-            return valueOf(promoted) - 100 + pieceSquare(colour, promoted, move.to) - pieceSquare(colour, PAWN, move.from);
+            return valueOf(promoted) - 100 + pieceSquare(colour, promoted, move.to) -
+                   pieceSquare(colour, PAWN, move.from);
         }
         return pieceSquare(colour, piece, move.to) - pieceSquare(colour, piece, move.from);
     }
@@ -287,10 +289,12 @@ public:
             const int sq = 10 * (bit / 8 + 2) + bit % 8 + 1;
             for (int step : {11, 9}) {
                 if (detail::bitOfSquare(sq + step) >= 0) { // White's square: Black pawns above it
-                    attackers[0][static_cast<std::size_t>(bit)] |= uint64_t{1} << detail::bitOfSquare(sq + step);
+                    attackers[0][static_cast<std::size_t>(bit)] |= uint64_t{1}
+                                                                   << detail::bitOfSquare(sq + step);
                 }
                 if (detail::bitOfSquare(sq - step) >= 0) {
-                    attackers[1][static_cast<std::size_t>(bit)] |= uint64_t{1} << detail::bitOfSquare(sq - step);
+                    attackers[1][static_cast<std::size_t>(bit)] |= uint64_t{1}
+                                                                   << detail::bitOfSquare(sq - step);
                 }
             }
         }
@@ -300,7 +304,9 @@ public:
     static bool isPlaying(int square) noexcept {
         return static_cast<unsigned>(square) < 120u && BIT_OF[static_cast<std::size_t>(square)] >= 0;
     }
-    static uint64_t bitOf(int square) noexcept { return uint64_t{1} << BIT_OF[static_cast<std::size_t>(square)]; }
+    static uint64_t bitOf(int square) noexcept {
+        return uint64_t{1} << BIT_OF[static_cast<std::size_t>(square)];
+    }
     static int valueOf(int32_t code) noexcept { return VALUE_OF[static_cast<std::size_t>((code >> 4) & 63)]; }
 
 private:
@@ -335,8 +341,8 @@ inline bool ZandrellSearchBoard::attacked(int square, int colour) const noexcept
     }
     const std::size_t bit = static_cast<std::size_t>(BIT_OF[static_cast<std::size_t>(square)]);
     const uint64_t* enemy = pieces_[(colour >> 3) ^ 1];
-    if ((KNIGHT_TARGETS[bit] & enemy[T_KNIGHT]) != 0 || (PAWN_ATTACKERS[colour >> 3][bit] & enemy[T_PAWN]) != 0 ||
-        (KING_TARGETS[bit] & enemy[T_KING]) != 0) {
+    if ((KNIGHT_TARGETS[bit] & enemy[T_KNIGHT]) != 0 ||
+        (PAWN_ATTACKERS[colour >> 3][bit] & enemy[T_PAWN]) != 0 || (KING_TARGETS[bit] & enemy[T_KING]) != 0) {
         return true;
     }
     const uint64_t all = occ_[0] | occ_[1];
@@ -386,8 +392,8 @@ inline bool ZandrellSearchBoard::exposesKing(SearchMove move, int colour) const 
 
 inline bool ZandrellSearchBoard::leftInCheck(SearchMove move, int colour, bool wasInCheck) const noexcept {
     const int king = kingSquare(colour);
-    if (wasInCheck || king == move.to || (move.flags & (SearchMove::EN_PASSANT | SearchMove::CASTLE_SHORT |
-                                                       SearchMove::CASTLE_LONG)) != 0) {
+    if (wasInCheck || king == move.to ||
+        (move.flags & (SearchMove::EN_PASSANT | SearchMove::CASTLE_SHORT | SearchMove::CASTLE_LONG)) != 0) {
         return attacked(king, colour);
     }
     if (!isPlaying(king)) {
@@ -409,8 +415,7 @@ inline bool ZandrellSearchBoard::leftInCheck(SearchMove move, int colour, bool w
     return (c & (diagonal ? (BISHOP | QUEEN) : (ROOK | QUEEN))) != 0;
 }
 
-template <bool CapturesOnly>
-int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
+template <bool CapturesOnly> int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
     if constexpr (CapturesOnly) {
         return generateCaptures(colour, out);
     }
@@ -492,12 +497,14 @@ int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
                     const int32_t longRook = b[home - 4];
                     if ((longRook & ROOK) != 0 && (longRook & MOVED) == 0 && (b[home - 3] & EMPTY_BIT) != 0 &&
                         (b[home - 2] & EMPTY_BIT) != 0 && (b[home - 1] & EMPTY_BIT) != 0 &&
-                        !attacked(home, colour) && !attacked(home - 1, colour) && !attacked(home - 2, colour)) {
+                        !attacked(home, colour) && !attacked(home - 1, colour) &&
+                        !attacked(home - 2, colour)) {
                         *p++ = move(sq, home - 2, SearchMove::CASTLE_LONG);
                     }
                     const int32_t shortRook = b[home + 3];
-                    if ((shortRook & ROOK) != 0 && (shortRook & MOVED) == 0 && (b[home + 2] & EMPTY_BIT) != 0 &&
-                        (b[home + 1] & EMPTY_BIT) != 0 && !attacked(home, colour) && !attacked(home + 1, colour) &&
+                    if ((shortRook & ROOK) != 0 && (shortRook & MOVED) == 0 &&
+                        (b[home + 2] & EMPTY_BIT) != 0 && (b[home + 1] & EMPTY_BIT) != 0 &&
+                        !attacked(home, colour) && !attacked(home + 1, colour) &&
                         !attacked(home + 2, colour)) {
                         *p++ = move(sq, home + 2, SearchMove::CASTLE_SHORT);
                     }
@@ -510,8 +517,8 @@ int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
         case ROOK >> 4: {
             if constexpr (CapturesOnly) {
                 // per direction the first piece met, found by a bit scan, in the generator's order
-                static constexpr int BISHOP_RAYS[4] = {6, 7, 4, 5};          // +9, -9, +11, -11
-                static constexpr int ROOK_RAYS[4] = {0, 1, 2, 3};            // +1, -1, +10, -10
+                static constexpr int BISHOP_RAYS[4] = {6, 7, 4, 5}; // +9, -9, +11, -11
+                static constexpr int ROOK_RAYS[4] = {0, 1, 2, 3};   // +1, -1, +10, -10
                 static constexpr int QUEEN_RAYS[8] = {6, 7, 4, 5, 0, 1, 2, 3};
                 const int* rays = QUEEN_RAYS;
                 int n = 8;
@@ -593,8 +600,9 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
         b[rook] = EMPTY;
         b[ZandrellBoard::IDX_ENPASSANT_FIELD] = -1;
         const auto& common = ai::ZandrellAiTools::COMMON_BOARD_VALUES;
-        b[IDX_WHITE_PST + ci] += common[static_cast<std::size_t>(to)] - common[static_cast<std::size_t>(from)] +
-                                 common[static_cast<std::size_t>(rookTo)] - common[static_cast<std::size_t>(rook)];
+        b[IDX_WHITE_PST + ci] +=
+            common[static_cast<std::size_t>(to)] - common[static_cast<std::size_t>(from)] +
+            common[static_cast<std::size_t>(rookTo)] - common[static_cast<std::size_t>(rook)];
         occ_[ci] ^= bitOf(from) | bitOf(to) | bitOf(rook) | bitOf(rookTo);
         pieces_[ci][T_KING] ^= bitOf(from) | bitOf(to);
         pieces_[ci][T_ROOK] ^= bitOf(rook) | bitOf(rookTo);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "zandrell/engines/EngineTestPositions.h"
 #include "lib/exceptions/IllegalArgumentException.h"
+#include "zandrell/engines/EngineTestPositions.h"
 #include "zandrell/engines/zandrell/board/ZandrellBoard.h"
 #include "zandrell/engines/zandrell/board/ZandrellMove.h"
 #include "zandrell/engines/zandrell/board/pieces/ZandrellPiece.h"
@@ -73,20 +73,24 @@ TEST(ZandrellBoardTest, PieceDirectionOrder) {
         std::vector<std::string> moves;
     };
     const std::vector<Case> cases = {
-        {"k7/8/8/8/3N4/8/8/7K w - - 0 1", 54,
+        {"k7/8/8/8/3N4/8/8/7K w - - 0 1",
+         54,
          {"d4c6", "d4e6", "d4f5", "d4f3", "d4e2", "d4c2", "d4b3", "d4b5"}},
         {"k7/8/8/8/8/8/1P6/B6K w - - 0 1", 21, {}},
         {"k7/8/8/8/8/8/1p6/B6K w - - 0 1", 21, {"a1b2"}},
-        {"k7/8/8/8/3B4/8/8/7K w - - 0 1", 54,
+        {"k7/8/8/8/3B4/8/8/7K w - - 0 1",
+         54,
          {"d4c5", "d4b6", "d4a7", "d4e3", "d4f2", "d4g1", "d4e5", "d4f6", "d4g7", "d4h8", "d4c3", "d4b2",
           "d4a1"}},
-        {"7k/8/8/8/8/8/8/R1n4K w - - 0 1", 21,
+        {"7k/8/8/8/8/8/8/R1n4K w - - 0 1",
+         21,
          {"a1b1", "a1c1", "a1a2", "a1a3", "a1a4", "a1a5", "a1a6", "a1a7", "a1a8"}},
-        {"8/7k/8/8/3Q4/8/7K/8 w - - 0 1", 54,
-         {"d4c5", "d4b6", "d4a7", "d4e3", "d4f2", "d4g1", "d4e5", "d4f6", "d4g7", "d4h8", "d4c3", "d4b2",
-          "d4a1", "d4e4", "d4f4", "d4g4", "d4h4", "d4c4", "d4b4", "d4a4", "d4d5", "d4d6", "d4d7", "d4d8",
-          "d4d3", "d4d2", "d4d1"}},
-        {"k7/8/8/8/4K3/8/8/8 w - - 0 1", 55,
+        {"8/7k/8/8/3Q4/8/7K/8 w - - 0 1", 54, {"d4c5", "d4b6", "d4a7", "d4e3", "d4f2", "d4g1", "d4e5",
+                                               "d4f6", "d4g7", "d4h8", "d4c3", "d4b2", "d4a1", "d4e4",
+                                               "d4f4", "d4g4", "d4h4", "d4c4", "d4b4", "d4a4", "d4d5",
+                                               "d4d6", "d4d7", "d4d8", "d4d3", "d4d2", "d4d1"}},
+        {"k7/8/8/8/4K3/8/8/8 w - - 0 1",
+         55,
          {"e4f4", "e4d4", "e4e5", "e4e3", "e4f5", "e4d3", "e4f3", "e4d5"}},
     };
     for (const Case& c : cases) {
@@ -281,20 +285,20 @@ TEST(ZandrellBoardTest, KingAttackTest) {
         bool attacked;
     };
     const std::vector<Case> cases = {
-        {"4q2k/8/8/8/8/8/8/4K3 w - - 0 1", 25, 4, true},     // queen down the open file
-        {"4q2k/8/8/8/4P3/8/8/4K3 w - - 0 1", 25, 4, false},  // own piece between
-        {"4q2k/8/8/8/4p3/8/8/4K3 w - - 0 1", 25, 4, false},  // enemy pawn between
-        {"7k/8/8/8/8/8/8/r3K3 w - - 0 1", 25, 4, true},       // rook along the rank
-        {"7k/8/8/8/8/8/8/b3K3 w - - 0 1", 25, 4, false},      // bishop does not move straight
-        {"7k/8/8/b7/8/8/8/4K3 w - - 0 1", 25, 4, true},       // bishop on the diagonal
-        {"7k/8/8/8/8/8/3n4/4K3 w - - 0 1", 25, 4, false},     // knight one step away
-        {"7k/8/8/8/8/3n4/8/4K3 w - - 0 1", 25, 4, true},      // knight jump
-        {"7k/8/8/8/8/8/3p4/4K3 w - - 0 1", 25, 4, true},      // black pawn takes towards e1
-        {"7k/8/8/8/8/8/8/3pK3 w - - 0 1", 25, 4, false},      // not sideways
-        {"7k/8/8/8/8/8/8/2k1K3 w - - 0 1", 25, 4, false},     // a king two steps away
-        {"7k/8/8/8/8/8/8/3kK3 w - - 0 1", 25, 4, true},       // a king one step away
-        {"4k3/3P4/8/8/8/8/8/4K3 b - - 0 1", 95, 8, true},     // white pawn takes towards e8
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 20, 4, false},      // off the board
+        {"4q2k/8/8/8/8/8/8/4K3 w - - 0 1", 25, 4, true},    // queen down the open file
+        {"4q2k/8/8/8/4P3/8/8/4K3 w - - 0 1", 25, 4, false}, // own piece between
+        {"4q2k/8/8/8/4p3/8/8/4K3 w - - 0 1", 25, 4, false}, // enemy pawn between
+        {"7k/8/8/8/8/8/8/r3K3 w - - 0 1", 25, 4, true},     // rook along the rank
+        {"7k/8/8/8/8/8/8/b3K3 w - - 0 1", 25, 4, false},    // bishop does not move straight
+        {"7k/8/8/b7/8/8/8/4K3 w - - 0 1", 25, 4, true},     // bishop on the diagonal
+        {"7k/8/8/8/8/8/3n4/4K3 w - - 0 1", 25, 4, false},   // knight one step away
+        {"7k/8/8/8/8/3n4/8/4K3 w - - 0 1", 25, 4, true},    // knight jump
+        {"7k/8/8/8/8/8/3p4/4K3 w - - 0 1", 25, 4, true},    // black pawn takes towards e1
+        {"7k/8/8/8/8/8/8/3pK3 w - - 0 1", 25, 4, false},    // not sideways
+        {"7k/8/8/8/8/8/8/2k1K3 w - - 0 1", 25, 4, false},   // a king two steps away
+        {"7k/8/8/8/8/8/8/3kK3 w - - 0 1", 25, 4, true},     // a king one step away
+        {"4k3/3P4/8/8/8/8/8/4K3 b - - 0 1", 95, 8, true},   // white pawn takes towards e8
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 20, 4, false},    // off the board
     };
     for (const Case& c : cases) {
         const auto a = readFen(c.fen).engineArray();

@@ -83,7 +83,8 @@ TEST(ZandrellPerftTest, SearchBoardMatchesReferenceCounts) {
         EXPECT_EQ(board.toArray(), ZandrellSearchBoard(position.engineArray(), position.owner()).toArray());
         // the board's own perft counts the last ply without playing it
         const int small = std::min(depth, 3);
-        EXPECT_EQ(board.perft(small, position.owner()), c.nodes[static_cast<std::size_t>(small - 1)]) << c.name;
+        EXPECT_EQ(board.perft(small, position.owner()), c.nodes[static_cast<std::size_t>(small - 1)])
+            << c.name;
     }
 }
 
@@ -101,7 +102,8 @@ TEST(ZandrellPerftTest, PlainGeneratorMatchesReferenceCounts) {
 // Walks both generators in lockstep: at every node the same pseudo-legal moves in the same order
 // (with the capture flags makeMove finds), the same legality verdicts and the same 125 entries
 // after each move; the search board's kept sums match a fresh count.
-void lockstep(ZandrellBoard::Array& plain, ZandrellSearchBoard& fast, int depth, int colour, uint64_t& nodes) {
+void lockstep(ZandrellBoard::Array& plain, ZandrellSearchBoard& fast, int depth, int colour,
+              uint64_t& nodes) {
     std::vector<ZandrellMove> moves = ZandrellBoard::generateMoveList(plain, colour);
     SearchMove fastMoves[ZandrellSearchBoard::MAX_MOVES];
     const int n = fast.generate<false>(colour, fastMoves);
@@ -137,7 +139,8 @@ void lockstep(ZandrellBoard::Array& plain, ZandrellSearchBoard& fast, int depth,
         const SearchMove f = fastMoves[i];
         ASSERT_EQ(f.from, m.from);
         ASSERT_EQ(f.to, m.to);
-        ASSERT_EQ(f.promotion != 0 ? f.promotionPiece() : 0, m.endingPiece != m.startingPiece ? m.endingPiece : 0);
+        ASSERT_EQ(f.promotion != 0 ? f.promotionPiece() : 0,
+                  m.endingPiece != m.startingPiece ? m.endingPiece : 0);
         ZandrellBoard::makeMove(plain, m, colour);
         ASSERT_EQ(f.isCapture(), m.hitmove) << m.from << "-" << m.to;
         if (f.isCapture()) {

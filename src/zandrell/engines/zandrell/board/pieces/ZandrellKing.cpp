@@ -11,9 +11,13 @@ using pelworth::zandrell::game::board::Board;
 
 namespace {
 
-int at(const ZandrellBoard::Array& board, int square) { return board[static_cast<std::size_t>(square)]; }
+int at(const ZandrellBoard::Array& board, int square) {
+    return board[static_cast<std::size_t>(square)];
+}
 
-bool unmovedRook(int code) { return (code & Board::PIECE_ROOK) != 0 && (code & Board::MOVED) == 0; }
+bool unmovedRook(int code) {
+    return (code & Board::PIECE_ROOK) != 0 && (code & Board::MOVED) == 0;
+}
 
 } // namespace
 
@@ -33,7 +37,8 @@ int ZandrellKing::getMoveList(const ZandrellBoard::Array& board, int square, int
     }
     const int longRook = home - 4;
     if (unmovedRook(at(board, longRook)) && ZandrellBoard::isEmptyField(at(board, longRook + 1)) &&
-        ZandrellBoard::isEmptyField(at(board, longRook + 2)) && ZandrellBoard::isEmptyField(at(board, longRook + 3)) &&
+        ZandrellBoard::isEmptyField(at(board, longRook + 2)) &&
+        ZandrellBoard::isEmptyField(at(board, longRook + 3)) &&
         !ZandrellPiece::isKingAttacked(board, square, colour) &&
         !ZandrellPiece::isKingAttacked(board, square - 1, colour) &&
         !ZandrellPiece::isKingAttacked(board, square - 2, colour)) {

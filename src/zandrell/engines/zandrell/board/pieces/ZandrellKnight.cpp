@@ -11,7 +11,8 @@ int ZandrellKnight::getMoveList(const ZandrellBoard::Array& board, int square, i
     assert(static_cast<int>(moves.size()) == count);
     for (int jump : JUMPS) {
         const int t = square + jump;
-        if (ZandrellPiece::isLegal(t) && ZandrellBoard::isValidMoveToField(board[static_cast<std::size_t>(t)], colour)) {
+        if (ZandrellPiece::isLegal(t) &&
+            ZandrellBoard::isValidMoveToField(board[static_cast<std::size_t>(t)], colour)) {
             moves.emplace_back(square, t, myPieceCode, myPieceCode, -1);
             ++count;
         }

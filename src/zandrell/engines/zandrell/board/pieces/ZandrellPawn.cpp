@@ -11,9 +11,13 @@ using pelworth::zandrell::game::board::Board;
 
 namespace {
 
-int at(const ZandrellBoard::Array& board, int square) { return board[static_cast<std::size_t>(square)]; }
+int at(const ZandrellBoard::Array& board, int square) {
+    return board[static_cast<std::size_t>(square)];
+}
 
-bool lastRank(int square) { return square > 90 || square < 29; }
+bool lastRank(int square) {
+    return square > 90 || square < 29;
+}
 
 void appendTo(int square, int target, std::vector<ZandrellMove>& moves) {
     if (lastRank(target)) {
@@ -31,7 +35,8 @@ void appendCapture(const ZandrellBoard::Array& board, int square, int target, in
         appendTo(square, target, moves);
     }
     if (at(board, ZandrellBoard::IDX_ENPASSANT_FIELD) == target) {
-        ZandrellMove& m = moves.emplace_back(square, target, ZandrellPawn::myPieceCode, ZandrellPawn::myPieceCode, -1);
+        ZandrellMove& m =
+            moves.emplace_back(square, target, ZandrellPawn::myPieceCode, ZandrellPawn::myPieceCode, -1);
         m.enPassantMove = true;
         m.enPassantOpponentTake = target - 10 * forward;
     }

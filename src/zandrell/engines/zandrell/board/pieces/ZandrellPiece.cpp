@@ -8,7 +8,9 @@ using pelworth::zandrell::game::board::Board;
 
 namespace {
 
-int code(const ZandrellBoard::Array& board, int square) { return board[static_cast<std::size_t>(square)]; }
+int code(const ZandrellBoard::Array& board, int square) {
+    return board[static_cast<std::size_t>(square)];
+}
 
 // The first occupied playing square from square along direction, or -1 when the walk leaves the
 // playing squares; steps receives the number of steps taken to it.

@@ -44,7 +44,8 @@ public:
     // (rook, queen, a king one step away), then pawns. A square off the board is never attacked.
     static bool isKingAttacked(const ZandrellBoard::Array& board, int square, int colour) noexcept;
     // How many squares a slider of colour on square reaches along direction (a capture included).
-    static short checkDirection(const ZandrellBoard::Array& board, int square, int colour, int direction) noexcept;
+    static short checkDirection(const ZandrellBoard::Array& board, int square, int colour,
+                                int direction) noexcept;
     // Walks from square along direction: k - 1 at the edge of the playing squares after k - 1
     // empty squares, k when the first occupied square's code shares a bit with mask, else 8.
     static short checkEnemiesInDirection(const ZandrellBoard::Array& board, int square, int mask,
