@@ -276,4 +276,38 @@ TEST_F(SearchInterruptionTest, LoadDuringASearchStopsItAndTheLoadedGameStays) {
     EXPECT_FALSE(moveNowEnabled());
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(SearchInterruptionTest, TheWindowRedrawsAndTakesReportsWhileTheEngineSearches) {
+    auto engine = startLongSearch();
+    PaintCounter counter;
+    boardPanel()->installEventFilter(&counter);
+    const std::size_t reports = window()->depthTexts.size();
+    // The search runs on its own thread: the GUI thread keeps painting and showing depth reports.
+    for (int i = 0; i < 3; ++i) {
+        const int paints = counter.paints;
+        boardPanel()->update();
+        ASSERT_TRUE(waitUntil([&] { return counter.paints > paints; }));
+    }
+    ASSERT_TRUE(waitUntil([&] { return window()->depthTexts.size() > reports; }));
+    EXPECT_FALSE(engine->isFinished());
+    EXPECT_TRUE(engine->isRunning());
+    EXPECT_TRUE(engineText().startsWith("Search depth: "));
+    boardPanel()->removeEventFilter(&counter);
+    QTest::mouseClick(window()->getEngineFrame()->getMoveNowButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return plies() == 2 && humanToMove(); }));
+}
+
 } // namespace

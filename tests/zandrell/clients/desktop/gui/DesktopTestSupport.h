@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,7 +159,11 @@ protected:
     static zandrell::clients::desktop::gui::board::BoardPanel* boardPanel() {
         return window()->getBoardFrame() != nullptr ? window()->getBoardFrame()->getBoardPanel() : nullptr;
     }
-    static std::size_t plies() { return game().getGame().getHistoryMoves().size(); }
+    // Half-moves in the record (read under the game's lock: an engine thread may be entering one).
+    static std::size_t plies() {
+        std::lock_guard lock(game().getLock());
+        return game().getGame().getHistoryMoves().size();
+    }
     static QString engineText() { return window()->getEngineFrame()->getEngineStats()->text(); }
     static QString historyText() { return window()->getHistoryFrame()->getTextArea()->text(); }
     static bool moveNowEnabled() { return window()->getEngineFrame()->getMoveNowButton()->isEnabled(); }
