@@ -74,7 +74,8 @@ PEL_FUZZ_TARGET(pgn) {
         const std::string second = describe(*again.front());
         PEL_FUZZ_CHECK(first == second, "the game reads back differently:\n" + first + "--- against ---\n" +
                                             second + "--- written ---\n" + printable(written, 4000));
-        if (const auto date = game->getEventDate()) {
+        // An empty date counts as none: the writer then writes today's.
+        if (const auto date = game->getEventDate(); date && !date->empty()) {
             PEL_FUZZ_CHECK(again.front()->getEventDate() == date,
                            "the date \"" + printable(*date) + "\" is lost");
         }

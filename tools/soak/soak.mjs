@@ -1,0 +1,406 @@
+// Soak of Zandrell's xboard mode: many fast games against Fairy-Max, every move of both sides checked
+// by chess.js, an independent rules library. One Zandrell process plays all games in a row ("new"
+// before each), as a long xboard session does; it is restarted only after a crash or a hang.
+//
+//   node soak.mjs --program build/release/zandrell --games 200 [--fairymax /usr/games/fairymax]
+//        [--out DIR] [--move-timeout 60] [--max-plies 300] [--seed 1]
+//
+// Reports games played, illegal moves, crashes, hangs and the peak memory of the Zandrell process;
+// exits 1 when there was an illegal move, a crash or a hang. Games, in PGN, and the protocol
+// traffic of any game that went wrong are written to DIR.
+
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, appendFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { Chess } from 'chess.js';
+
+function parseArguments(argv) {
+  const options = {
+    program: 'build/release/zandrell',
+    fairymax: '/usr/games/fairymax',
+    games: 200,
+    out: null,
+    moveTimeout: 60,
+    maxPlies: 300,
+    seed: 1,
+  };
+  for (let i = 2; i < argv.length; i += 2) {
+    const key = argv[i].replace(/^--/, '').replace(/-([a-z])/g, (_, c) => c.toUpperCase());
+    if (!(key in options) || i + 1 >= argv.length) {
+      console.error(`unknown or incomplete option ${argv[i]}`);
+      process.exit(2);
+    }
+    const value = argv[i + 1];
+    options[key] = typeof options[key] === 'number' ? Number(value) : value;
+  }
+  return options;
+}
+
+// A small fixed-seed generator: the same seed gives the same depths and colours.
+function makeRandom(seed) {
+  let state = seed >>> 0 || 1;
+  return () => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state / 2147483648;
+  };
+}
+
+// One engine process spoken to line by line; the lines it writes are queued for nextLine.
+class EngineProcess {
+  constructor(name, command, args, env, transcript) {
+    this.name = name;
+    this.lines = [];
+    this.waiters = [];
+    this.exited = null;
+    this.transcript = transcript;
+    this.child = spawn(command, args, { env, stdio: ['pipe', 'pipe', 'pipe'] });
+    this.pid = this.child.pid;
+    this.stderr = '';
+    this.child.stdin.on('error', () => {});
+    this.child.stderr.on('data', (chunk) => {
+      this.stderr = (this.stderr + chunk.toString()).slice(-4000);
+    });
+    createInterface({ input: this.child.stdout }).on('line', (line) => {
+      this.transcript.push(`${this.name} -> ${line}`);
+      this.lines.push(line);
+      this.wake();
+    });
+    this.child.on('exit', (code, signal) => {
+      this.exited = { code, signal };
+      this.wake();
+    });
+  }
+
+  wake() {
+    const waiters = this.waiters;
+    this.waiters = [];
+    for (const waiter of waiters) waiter();
+  }
+
+  send(line) {
+    this.transcript.push(`${this.name} <- ${line}`);
+    if (this.exited === null) this.child.stdin.write(line + '\n');
+  }
+
+  // The next line that matches, dropping the others; null on time-out; throws when the process ended.
+  async nextLine(matches, timeoutMs) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      while (this.lines.length > 0) {
+        const line = this.lines.shift();
+        if (matches(line)) return line;
+      }
+      if (this.exited !== null) throw new EngineExit(this.name, this.exited);
+      const left = deadline - Date.now();
+      if (left <= 0) return null;
+      await new Promise((resolve) => {
+        const timer = setTimeout(resolve, left);
+        this.waiters.push(() => {
+          clearTimeout(timer);
+          resolve();
+        });
+      });
+    }
+  }
+
+  // Resident memory now and at its peak, in KiB, from /proc.
+  memory() {
+    try {
+      const status = readFileSync(`/proc/${this.pid}/status`, 'utf8');
+      const field = (name) => Number((status.match(new RegExp(`^${name}:\\s+(\\d+)`, 'm')) || [0, 0])[1]);
+      return { rss: field('VmRSS'), peak: field('VmHWM') };
+    } catch {
+      return null;
+    }
+  }
+
+  async stop() {
+    if (this.exited !== null) return;
+    this.send('quit');
+    const ended = await new Promise((resolve) => {
+      const timer = setTimeout(() => resolve(false), 5000);
+      this.child.on('exit', () => {
+        clearTimeout(timer);
+        resolve(true);
+      });
+    });
+    if (!ended) this.child.kill('SIGKILL');
+  }
+}
+
+class EngineExit extends Error {
+  constructor(name, exited) {
+    super(`${name} ended (code ${exited.code}, signal ${exited.signal})`);
+    this.engine = name;
+  }
+}
+
+const RESULT_LINE = /^(1-0|0-1|1\/2-1\/2)(\s|$)/;
+
+// The chess.js move for a move text of either engine ("e2e4", "e7e8q", "O-O", "O-O-O"), or null.
+function findMove(chess, text) {
+  const moves = chess.moves({ verbose: true });
+  if (text === 'O-O' || text === 'O-O-O') {
+    const flag = text === 'O-O' ? 'k' : 'q';
+    return moves.find((m) => m.flags.includes(flag)) || null;
+  }
+  const match = /^([a-h][1-8])([a-h][1-8])([qrbn]?)$/i.exec(text);
+  if (!match) return null;
+  const [, from, to, promotion] = match;
+  return (
+    moves.find(
+      (m) => m.from === from.toLowerCase() && m.to === to.toLowerCase() &&
+        (m.promotion || '') === promotion.toLowerCase(),
+    ) || null
+  );
+}
+
+// The verdict of chess.js on a finished position, as the result token, or null while open.
+function refereeResult(chess) {
+  if (chess.isCheckmate()) return chess.turn() === 'w' ? '0-1' : '1-0';
+  if (chess.isStalemate() || chess.isThreefoldRepetition() || chess.isDrawByFiftyMoves() ||
+      chess.isInsufficientMaterial()) {
+    return '1/2-1/2';
+  }
+  return null;
+}
+
+async function main() {
+  const options = parseArguments(process.argv);
+  const random = makeRandom(options.seed);
+  const out = options.out || mkdtempSync(join(tmpdir(), 'zandrell-soak-out-'));
+  mkdirSync(out, { recursive: true });
+  const pgnFile = join(out, 'games.pgn');
+  const problemsFile = join(out, 'problems.txt');
+  writeFileSync(pgnFile, '');
+  writeFileSync(problemsFile, '');
+  // Zandrell keeps its settings and log in the home folder: a temporary one, never the user's.
+  const home = mkdtempSync(join(tmpdir(), 'zandrell-soak-home-'));
+  const env = { ...process.env, HOME: home };
+
+  const figures = {
+    games: 0, plies: 0, zandrellMoves: 0, illegalZandrell: 0, illegalFairymax: 0, crashes: 0, hangs: 0,
+    fairymaxFailures: 0, resultDisagreements: 0, wins: 0, losses: 0, draws: 0, unfinished: 0,
+    peakKiB: 0, firstGameRssKiB: 0, lastGameRssKiB: 0, distinct: new Set(), restarts: 0,
+  };
+  let transcript = [];
+  let zandrell = null;
+  let fairymax = null;
+
+  const startZandrell = async () => {
+    zandrell = new EngineProcess('zandrell', options.program, ['xboard'], env, transcript);
+    if ((await zandrell.nextLine((l) => l.startsWith('feature'), 10000)) === null) {
+      throw new Error('Zandrell wrote no feature line');
+    }
+  };
+  const startFairymax = async () => {
+    fairymax = new EngineProcess('fairymax', options.fairymax, [], env, transcript);
+    fairymax.send('xboard');
+    fairymax.send('protover 2');
+    if ((await fairymax.nextLine((l) => l.includes('done=1'), 10000)) === null) {
+      throw new Error('Fairy-Max did not finish its features');
+    }
+  };
+  const noteMemory = () => {
+    const memory = zandrell && zandrell.memory();
+    if (memory) figures.peakKiB = Math.max(figures.peakKiB, memory.peak, memory.rss);
+    return memory;
+  };
+  const problem = (text) => {
+    appendFileSync(problemsFile, `== game ${figures.games + 1}: ${text}\n${transcript.join('\n')}\n\n`);
+    console.log(`  game ${figures.games + 1}: ${text}`);
+  };
+
+  await startZandrell();
+  await startFairymax();
+  const sampler = setInterval(noteMemory, 500);
+  const began = Date.now();
+
+  for (let game = 0; game < options.games; game++) {
+    transcript.length = 0;
+    zandrell.transcript = transcript;
+    fairymax.transcript = transcript;
+    const zandrellWhite = game % 2 === 1;
+    const zandrellDepth = 1 + Math.floor(random() * 3); // 1 to 3
+    const fairymaxDepth = 2 + Math.floor(random() * 3); // 2 to 4
+    const chess = new Chess();
+    const sans = [];
+    let outcome = null; // the result token the game ended with
+    let why = '';
+
+    try {
+      // Nobody is thinking between games; what either wrote after the last game ended is dropped.
+      zandrell.lines.length = 0;
+      zandrell.send('new');
+      zandrell.send(`sd ${zandrellDepth}`);
+      fairymax.send('new');
+      fairymax.send(`sd ${fairymaxDepth}`);
+      fairymax.send(`ping ${game + 1}`);
+      if ((await fairymax.nextLine((l) => l === `pong ${game + 1}`, 10000)) === null) {
+        throw new Error('Fairy-Max does not answer ping');
+      }
+      // After "new" both take Black; "go" makes one of them move for White.
+      (zandrellWhite ? zandrell : fairymax).send('go');
+      let zandrellToMove = zandrellWhite;
+      while (outcome === null) {
+        const mover = zandrellToMove ? zandrell : fairymax;
+        const other = zandrellToMove ? fairymax : zandrell;
+        const started = Date.now();
+        const line = await mover.nextLine(
+          (l) => l.startsWith('move ') || RESULT_LINE.test(l) || l.startsWith('resign') || l.startsWith('Illegal move'),
+          options.moveTimeout * 1000,
+        );
+        if (line === null) {
+          if (zandrellToMove) {
+            figures.hangs++;
+            problem(`hang: no move from Zandrell within ${options.moveTimeout} s (${chess.fen()})`);
+            zandrell.child.kill('SIGKILL');
+            await zandrell.stop();
+            figures.restarts++;
+            await startZandrell();
+          } else {
+            figures.fairymaxFailures++;
+            problem('Fairy-Max gave no move in time');
+            fairymax.child.kill('SIGKILL');
+            await startFairymax();
+          }
+          outcome = '*';
+          why = 'hang';
+          break;
+        }
+        if (line.startsWith('Illegal move')) {
+          // the peer refused the move just relayed to it
+          if (mover === fairymax) figures.fairymaxFailures++;
+          problem(`${mover.name} refused a move: ${line}`);
+          outcome = '*';
+          why = 'refused';
+          break;
+        }
+        if (!line.startsWith('move ')) {
+          const claimed = line.startsWith('resign') ? (mover === zandrell) === zandrellWhite ? '0-1' : '1-0'
+                                                    : line.split(/\s/)[0];
+          const verdict = refereeResult(chess);
+          if (mover === zandrell && verdict !== claimed) {
+            figures.resultDisagreements++;
+            problem(`Zandrell claims "${line}" where chess.js finds ${verdict ?? 'an open game'} (${chess.fen()})`);
+          }
+          outcome = claimed;
+          why = `${mover.name}: ${line}`;
+          break;
+        }
+        const text = line.slice(5).trim();
+        const move = findMove(chess, text);
+        if (move === null) {
+          if (mover === zandrell) figures.illegalZandrell++;
+          else figures.illegalFairymax++;
+          problem(`illegal move from ${mover.name}: "${text}" in ${chess.fen()}`);
+          outcome = '*';
+          why = 'illegal move';
+          break;
+        }
+        if (mover === zandrell) figures.zandrellMoves++;
+        chess.move(move);
+        sans.push(move.san);
+        figures.plies++;
+        const verdict = refereeResult(chess);
+        if (verdict !== null) {
+          outcome = verdict;
+          why = 'chess.js';
+          if (mover === zandrell) {
+            // Zandrell announces the end of a game its own move finished (it has no
+            // insufficient-material rule, so that one goes unannounced).
+            const expected = !chess.isInsufficientMaterial() || chess.isCheckmate() || chess.isStalemate();
+            const announced = await zandrell.nextLine((l) => RESULT_LINE.test(l), expected ? 5000 : 200);
+            if (expected && (announced === null || announced.split(/\s/)[0] !== verdict)) {
+              figures.resultDisagreements++;
+              problem(`after its move Zandrell announced "${announced}" where chess.js finds ${verdict}`);
+            }
+          }
+          break;
+        }
+        if (sans.length >= options.maxPlies) {
+          outcome = '*';
+          why = 'ply limit';
+          break;
+        }
+        const relay = move.from + move.to + (move.promotion || '');
+        other.send(relay);
+        zandrellToMove = !zandrellToMove;
+        if (mover === zandrell && Date.now() - started > options.moveTimeout * 500) {
+          console.log(`  game ${game + 1}: a slow move (${Date.now() - started} ms)`);
+        }
+      }
+    } catch (error) {
+      if (!(error instanceof EngineExit)) throw error;
+      if (error.engine === 'zandrell') {
+        figures.crashes++;
+        problem(`crash: ${error.message}\n${zandrell.stderr}`);
+        figures.restarts++;
+        await startZandrell();
+      } else {
+        figures.fairymaxFailures++;
+        problem(`Fairy-Max ended: ${error.message}`);
+        await startFairymax();
+      }
+      outcome = '*';
+      why = 'crash';
+    }
+
+    figures.games++;
+    figures.distinct.add(sans.join(' '));
+    const zandrellScore = outcome === '1/2-1/2' ? 'draw'
+      : outcome === '*' ? 'unfinished'
+      : (outcome === '1-0') === zandrellWhite ? 'win' : 'loss';
+    if (zandrellScore === 'draw') figures.draws++;
+    else if (zandrellScore === 'unfinished') figures.unfinished++;
+    else if (zandrellScore === 'win') figures.wins++;
+    else figures.losses++;
+    const memory = noteMemory();
+    if (memory) {
+      if (game === 0) figures.firstGameRssKiB = memory.rss;
+      figures.lastGameRssKiB = memory.rss;
+    }
+    const white = zandrellWhite ? `Zandrell (sd ${zandrellDepth})` : `Fairy-Max (sd ${fairymaxDepth})`;
+    const black = zandrellWhite ? `Fairy-Max (sd ${fairymaxDepth})` : `Zandrell (sd ${zandrellDepth})`;
+    let movetext = '';
+    sans.forEach((san, i) => {
+      movetext += (i % 2 === 0 ? `${i / 2 + 1}. ` : '') + san + ' ';
+    });
+    appendFileSync(pgnFile, `[Event "Soak"]\n[Round "${game + 1}"]\n[White "${white}"]\n[Black "${black}"]\n` +
+      `[Result "${outcome}"]\n[Termination "${why}"]\n\n${movetext}${outcome}\n\n`);
+    if ((game + 1) % 10 === 0 || game + 1 === options.games) {
+      console.log(`  ${game + 1} games, ${figures.plies} plies, ${Math.round((Date.now() - began) / 1000)} s, ` +
+        `Zandrell RSS ${memory ? Math.round(memory.rss / 1024) : '?'} MiB`);
+    }
+  }
+
+  clearInterval(sampler);
+  noteMemory();
+  await zandrell.stop();
+  await fairymax.stop();
+  rmSync(home, { recursive: true, force: true });
+
+  const mib = (kib) => (kib / 1024).toFixed(1);
+  console.log('== soak results');
+  console.log(`games played:           ${figures.games} (${figures.distinct.size} different, ${figures.plies} plies, ` +
+    `${figures.zandrellMoves} moves by Zandrell, ${Math.round((Date.now() - began) / 1000)} s)`);
+  console.log(`Zandrell's score:       ${figures.wins} won, ${figures.draws} drawn, ${figures.losses} lost, ` +
+    `${figures.unfinished} unfinished (ply limit or a failure)`);
+  console.log(`illegal moves:          ${figures.illegalZandrell} by Zandrell (Fairy-Max: ${figures.illegalFairymax})`);
+  console.log(`crashes:                ${figures.crashes}`);
+  console.log(`hangs:                  ${figures.hangs}`);
+  console.log(`result disagreements:   ${figures.resultDisagreements}`);
+  console.log(`Fairy-Max failures:     ${figures.fairymaxFailures}`);
+  console.log(`peak memory (Zandrell): ${mib(figures.peakKiB)} MiB resident; ${mib(figures.firstGameRssKiB)} MiB after ` +
+    `game 1, ${mib(figures.lastGameRssKiB)} MiB after the last game; ${figures.restarts} restarts`);
+  console.log(`games and problems:     ${pgnFile}, ${problemsFile}`);
+  const failed = figures.illegalZandrell + figures.crashes + figures.hangs > 0;
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(2);
+});
