@@ -131,18 +131,17 @@ int ZandrellSearchBoard::generateCaptures(int colour, SearchMove* out) const noe
     const int32_t* b = b_;
 
     // The captures are found kind by kind; each piece's captures form a group, and the groups are
-    // put in the order of their squares at the end: the order of the square-by-square generator.
-    struct Group {
-        int bit;
-        int begin;
-        int end;
-    };
-    Group groups[64];
-    int ng = 0;
-    SearchMove* p = out;
+    // copied out in the order of their squares: the order of the square-by-square generator.
+    SearchMove found[MAX_MOVES + 8];
+    uint16_t groupBegin[64];
+    uint16_t groupEnd[64];
+    uint64_t origins = 0;
+    SearchMove* p = found;
     auto close = [&](int bit, const SearchMove* begin) {
         if (p != begin) {
-            groups[ng++] = Group{bit, static_cast<int>(begin - out), static_cast<int>(p - out)};
+            groupBegin[bit] = static_cast<uint16_t>(begin - found);
+            groupEnd[bit] = static_cast<uint16_t>(p - found);
+            origins |= uint64_t{1} << bit;
         }
     };
 
@@ -235,30 +234,17 @@ int ZandrellSearchBoard::generateCaptures(int colour, SearchMove* out) const noe
         close(bit, begin);
     }
 
-    const int n = static_cast<int>(p - out);
-    bool ordered = true;
-    for (int g = 1; g < ng; ++g) {
-        ordered = ordered && groups[g - 1].bit < groups[g].bit;
+    // A group holds at most 8 captures (a queen's 8 lines, a knight's or king's 8 squares, a pawn's
+    // two promotion captures of 4), so each is copied as one block of 8.
+    constexpr int GROUP = 8;
+    SearchMove* q = out;
+    for (uint64_t set = origins; set != 0; set &= set - 1) {
+        const int bit = std::countr_zero(set);
+        assert(groupEnd[bit] - groupBegin[bit] <= GROUP);
+        std::memcpy(q, found + groupBegin[bit], GROUP * sizeof(SearchMove));
+        q += groupEnd[bit] - groupBegin[bit];
     }
-    if (!ordered) {
-        for (int g = 1; g < ng; ++g) {
-            const Group key = groups[g];
-            int h = g - 1;
-            while (h >= 0 && groups[h].bit > key.bit) {
-                groups[h + 1] = groups[h];
-                --h;
-            }
-            groups[h + 1] = key;
-        }
-        SearchMove sorted[MAX_MOVES];
-        SearchMove* q = sorted;
-        for (int g = 0; g < ng; ++g) {
-            for (int i = groups[g].begin; i < groups[g].end; ++i) {
-                *q++ = out[i];
-            }
-        }
-        std::memcpy(out, sorted, sizeof(SearchMove) * static_cast<std::size_t>(n));
-    }
+    const int n = static_cast<int>(q - out);
     assert(n <= MAX_MOVES);
     return n;
 }

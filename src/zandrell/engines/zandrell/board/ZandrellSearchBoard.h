@@ -144,8 +144,9 @@ public:
     // Room for every pseudo-legal move of any position: each target square is reached from at
     // most 16 origins (the nearest piece in each of 8 directions and 8 knight jumps), each with one
     // move, except promotions (up to 3 pawns times 4 pieces per target on the last rank), plus two
-    // castlings and two en-passant captures: 56 * 16 + 8 * (12 + 13) + 4 = 1100.
-    static constexpr int MAX_MOVES = 1104;
+    // castlings and two en-passant captures: 56 * 16 + 8 * (12 + 13) + 4 = 1100; and 8 more, which
+    // the capture generator may write beyond its last move.
+    static constexpr int MAX_MOVES = 1112;
 
     static constexpr int IDX_WHITE_PST = 125;
     static constexpr int IDX_BLACK_PST = 126;
