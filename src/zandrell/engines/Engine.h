@@ -45,8 +45,8 @@ public:
 
     // The engine thread's body: the whole search (engineSelectNextMove on the stored position),
     // then engineFinished to every listener. startEngine runs it on the engine thread; a caller may
-    // also run it on its own thread instead of starting the engine (tools and tests do). Throws
-    // EngineException when the engine has already been started or run.
+    // also run it on its own thread instead of starting the engine (tools and tests do; no timer is
+    // started then). Throws EngineException when the engine has already been started or run.
     virtual void run();
     // Starts the timer thread (game modes 1 and 2) and the engine thread, then returns at once.
     // Requires search parameters (EngineException "No search position set" otherwise) and an
