@@ -38,7 +38,9 @@ void PelBorderLayout::addWidget(QWidget* widget, Position position) {
     addItem(new QWidgetItemV2(widget), position);
 }
 
-void PelBorderLayout::addItem(QLayoutItem* item) { addItem(item, Center); }
+void PelBorderLayout::addItem(QLayoutItem* item) {
+    addItem(item, Center);
+}
 
 void PelBorderLayout::addItem(QLayoutItem* item, Position position) {
     delete items_[position];
@@ -67,7 +69,8 @@ int PelBorderLayout::slotOfIndex(int index) const {
 }
 
 int PelBorderLayout::count() const {
-    return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](QLayoutItem* i) { return i != nullptr; }));
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](QLayoutItem* i) { return i != nullptr; }));
 }
 
 QLayoutItem* PelBorderLayout::itemAt(int index) const {
@@ -86,7 +89,9 @@ QLayoutItem* PelBorderLayout::takeAt(int index) {
     return item;
 }
 
-Qt::Orientations PelBorderLayout::expandingDirections() const { return Qt::Horizontal | Qt::Vertical; }
+Qt::Orientations PelBorderLayout::expandingDirections() const {
+    return Qt::Horizontal | Qt::Vertical;
+}
 
 QSize PelBorderLayout::computeSize(bool preferred) const {
     const QSize north = sizeOf(items_[North], preferred);
@@ -95,14 +100,19 @@ QSize PelBorderLayout::computeSize(bool preferred) const {
     const QSize west = sizeOf(items_[West], preferred);
     const QSize center = sizeOf(items_[Center], preferred);
     const int width = std::max({north.width(), south.width(), west.width() + center.width() + east.width()});
-    const int height = north.height() + south.height() + std::max({west.height(), center.height(), east.height()});
+    const int height =
+        north.height() + south.height() + std::max({west.height(), center.height(), east.height()});
     const QMargins m = contentsMargins();
     return {width + m.left() + m.right(), height + m.top() + m.bottom()};
 }
 
-QSize PelBorderLayout::sizeHint() const { return computeSize(true); }
+QSize PelBorderLayout::sizeHint() const {
+    return computeSize(true);
+}
 
-QSize PelBorderLayout::minimumSize() const { return computeSize(false); }
+QSize PelBorderLayout::minimumSize() const {
+    return computeSize(false);
+}
 
 void PelBorderLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);

@@ -14,7 +14,9 @@
 
 namespace pelworth::lib::widgets {
 
-PelDesktopFrame::PelDesktopFrame(QWidget* parent) : PelTranslatable<QMainWindow>(true, parent) { initGUI(); }
+PelDesktopFrame::PelDesktopFrame(QWidget* parent) : PelTranslatable<QMainWindow>(true, parent) {
+    initGUI();
+}
 
 void PelDesktopFrame::initGUI() {
     auto* content = new QWidget(this);
@@ -28,15 +30,23 @@ bool PelDesktopFrame::showQuestionDialog(const QString& title, const QString& qu
     return dialogs::PelDialogs::showYesNoDialog(nullptr, title, question);
 }
 
-void PelDesktopFrame::showMessage(const QString& message) { dialogs::PelDialogs::showMessage(this, message); }
+void PelDesktopFrame::showMessage(const QString& message) {
+    dialogs::PelDialogs::showMessage(this, message);
+}
 
-void PelDesktopFrame::setTextTranslation(const QString& text) { setWindowTitle(text); }
+void PelDesktopFrame::setTextTranslation(const QString& text) {
+    setWindowTitle(text);
+}
 
-QString PelDesktopFrame::getTextTranslation() const { return windowTitle(); }
+QString PelDesktopFrame::getTextTranslation() const {
+    return windowTitle();
+}
 
 void PelDesktopFrame::setToolTipTranslation(const QString& /*text*/) {}
 
-QString PelDesktopFrame::getToolTipTranslation() const { return QString(""); }
+QString PelDesktopFrame::getToolTipTranslation() const {
+    return QString("");
+}
 
 std::optional<QString> PelDesktopFrame::getFileToOpen(const QString& folder, const QString& extension,
                                                       const QString& description) {
@@ -58,9 +68,13 @@ std::optional<QString> PelDesktopFrame::getFileToOpen(const QString& folder, con
     return files.first();
 }
 
-PelDesktopPane* PelDesktopFrame::getDesktop() const { return desktop_; }
+PelDesktopPane* PelDesktopFrame::getDesktop() const {
+    return desktop_;
+}
 
-void PelDesktopFrame::closeEvent(QCloseEvent* event) { closeDesktop(event); }
+void PelDesktopFrame::closeEvent(QCloseEvent* event) {
+    closeDesktop(event);
+}
 
 void PelDesktopFrame::closeDesktop(QCloseEvent* event) {
     closeAllFrames();

@@ -17,15 +17,23 @@ PelDialog::PelDialog(QWidget* owner, const QString& title, bool modal, PelPanel*
 
 PelDialog::PelDialog() : PelDialog(nullptr, QString(""), false, nullptr) {}
 
-void PelDialog::setTextTranslation(const QString& text) { setWindowTitle(text); }
+void PelDialog::setTextTranslation(const QString& text) {
+    setWindowTitle(text);
+}
 
-QString PelDialog::getTextTranslation() const { return windowTitle(); }
+QString PelDialog::getTextTranslation() const {
+    return windowTitle();
+}
 
 void PelDialog::setToolTipTranslation(const QString& /*text*/) {}
 
-QString PelDialog::getToolTipTranslation() const { return QString(""); }
+QString PelDialog::getToolTipTranslation() const {
+    return QString("");
+}
 
-void PelDialog::setPelTitle(const QString& title) { setWindowTitle(title); }
+void PelDialog::setPelTitle(const QString& title) {
+    setWindowTitle(title);
+}
 
 void PelDialog::pelClose() {
     hide();

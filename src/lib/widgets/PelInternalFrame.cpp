@@ -18,26 +18,40 @@ bool PelInternalFrame::showQuestionDialog(const QString& title, const QString& q
     return dialogs::PelDialogs::showYesNoDialog(nullptr, title, question);
 }
 
-void PelInternalFrame::showMessage(const QString& message) { dialogs::PelDialogs::showMessage(this, message); }
+void PelInternalFrame::showMessage(const QString& message) {
+    dialogs::PelDialogs::showMessage(this, message);
+}
 
-void PelInternalFrame::setTextTranslation(const QString& text) { setWindowTitle(text); }
+void PelInternalFrame::setTextTranslation(const QString& text) {
+    setWindowTitle(text);
+}
 
-QString PelInternalFrame::getTextTranslation() const { return windowTitle(); }
+QString PelInternalFrame::getTextTranslation() const {
+    return windowTitle();
+}
 
 void PelInternalFrame::setToolTipTranslation(const QString& /*text*/) {}
 
-QString PelInternalFrame::getToolTipTranslation() const { return QString(""); }
+QString PelInternalFrame::getToolTipTranslation() const {
+    return QString("");
+}
 
-void PelInternalFrame::setPelTitle(const QString& title) { setWindowTitle(title); }
+void PelInternalFrame::setPelTitle(const QString& title) {
+    setWindowTitle(title);
+}
 
 void PelInternalFrame::pelClose() {
     hide();
     deleteLater();
 }
 
-void PelInternalFrame::initPelFrame() { show(); }
+void PelInternalFrame::initPelFrame() {
+    show();
+}
 
-void PelInternalFrame::closePelFrame() { close(); }
+void PelInternalFrame::closePelFrame() {
+    close();
+}
 
 void PelInternalFrame::setClosable(bool closable) {
     closable_ = closable;
@@ -86,9 +100,13 @@ QSize PelInternalFrame::sizeHint() const {
     return preferredSize_.isValid() ? preferredSize_ : QMdiSubWindow::sizeHint();
 }
 
-void PelInternalFrame::pack() { applySize(sizeHint()); }
+void PelInternalFrame::pack() {
+    applySize(sizeHint());
+}
 
-void PelInternalFrame::setSize(int width, int height) { applySize(QSize(width, height)); }
+void PelInternalFrame::setSize(int width, int height) {
+    applySize(QSize(width, height));
+}
 
 void PelInternalFrame::applySize(const QSize& size) {
     setMinimumSize(0, 0);

@@ -34,7 +34,9 @@ using pelworth::tests::whenModal;
 
 namespace {
 
-void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void runDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Records every close event it gets and every closePelFrame; may refuse to close, or delete
 // another frame while it closes (as a frame owning another would).
@@ -73,7 +75,8 @@ private:
 
 class PlainFrame : public QMdiSubWindow {
 public:
-    PlainFrame(std::vector<std::string>* journal, std::string name) : journal_(journal), name_(std::move(name)) {
+    PlainFrame(std::vector<std::string>* journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {
         setAttribute(Qt::WA_DeleteOnClose);
     }
 
@@ -354,8 +357,9 @@ TEST(PelDesktopFrameTest, CloseAllFramesClosesEachFrameOnceAndSkipsFramesAlready
         f->show();
     }
     window.closeAllFrames();
-    EXPECT_EQ(journal, (std::vector<std::string>{"engine closePelFrame", "engine closeEvent", "history closeEvent",
-                                                 "board closePelFrame", "board closeEvent"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"engine closePelFrame", "engine closeEvent", "history closeEvent",
+                                        "board closePelFrame", "board closeEvent"}));
     EXPECT_TRUE(ownedGuard.isNull());
     runDeferredDeletes();
     EXPECT_EQ(window.getDesktop()->getComponentCount(), 0);
@@ -393,7 +397,8 @@ TEST(PelDesktopFrameTest, FileToOpenStartsInTheFolderFiltersByExtensionAndGivesN
         chooser->selectFile(file);
         static_cast<QDialog*>(chooser)->accept();
     });
-    const std::optional<QString> chosen = window.getFileToOpen(folderName, "pgn", "PGN - Portable Game Notation");
+    const std::optional<QString> chosen =
+        window.getFileToOpen(folderName, "pgn", "PGN - Portable Game Notation");
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, file);
     EXPECT_EQ(directory, folderName);

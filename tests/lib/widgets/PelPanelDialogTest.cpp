@@ -23,7 +23,9 @@ using namespace pelworth::lib::widgets;
 
 namespace {
 
-void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void runDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // A panel that is itself a window that can be closed: it must never be its own target.
 class ClosablePanel : public PelPanel, public PelParentControl {
@@ -75,7 +77,8 @@ TEST(PelPanelTest, CloseGoesToTheNearestParentControlAboveThePanel) {
         {"no control above",
          [](std::unique_ptr<QWidget>& root) {
              root = std::make_unique<QWidget>();
-             return std::make_pair(new PelPanel(new QWidget(root.get())), static_cast<CountingControl*>(nullptr));
+             return std::make_pair(new PelPanel(new QWidget(root.get())),
+                                   static_cast<CountingControl*>(nullptr));
          }},
     };
     for (const Case& c : cases) {

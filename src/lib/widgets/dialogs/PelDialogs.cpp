@@ -5,7 +5,8 @@
 
 namespace pelworth::lib::widgets::dialogs {
 
-std::optional<QString> PelDialogs::showInputLine(QWidget* parent, const QString& message, const QString& initial) {
+std::optional<QString> PelDialogs::showInputLine(QWidget* parent, const QString& message,
+                                                 const QString& initial) {
     QInputDialog dialog(parent);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(message);

@@ -15,7 +15,8 @@ public:
 
     // An input dialog over parent (null: none) with the message and a text line filled with
     // initial: the entered text, or none when the dialog is cancelled or closed.
-    static std::optional<QString> showInputLine(QWidget* parent, const QString& message, const QString& initial);
+    static std::optional<QString> showInputLine(QWidget* parent, const QString& message,
+                                                const QString& initial);
     // An information message over parent (information icon, default title, one OK button).
     static void showMessage(QWidget* parent, const QString& message);
     // A Yes/No question over parent with the title and the question icon: true only for Yes (No and

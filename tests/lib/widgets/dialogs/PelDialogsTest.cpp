@@ -24,8 +24,18 @@ TEST(PelDialogsTest, InputLineGivesTheEnteredTextOrNone) {
     };
     const Case cases[] = {
         {"initial text accepted", [](QInputDialog* d) { d->accept(); }, QString("e2e4")},
-        {"new text", [](QInputDialog* d) { d->setTextValue("Nf3"); d->accept(); }, QString("Nf3")},
-        {"emptied and accepted", [](QInputDialog* d) { d->setTextValue(""); d->accept(); }, QString("")},
+        {"new text",
+         [](QInputDialog* d) {
+             d->setTextValue("Nf3");
+             d->accept();
+         },
+         QString("Nf3")},
+        {"emptied and accepted",
+         [](QInputDialog* d) {
+             d->setTextValue("");
+             d->accept();
+         },
+         QString("")},
         {"cancelled", [](QInputDialog* d) { d->reject(); }, std::nullopt},
         {"closed", [](QInputDialog* d) { d->close(); }, std::nullopt},
     };
@@ -91,7 +101,8 @@ TEST(PelDialogsTest, YesNoIsTrueOnlyForYes) {
             icon = box->icon();
             c.answer(box);
         });
-        EXPECT_EQ(PelDialogs::showYesNoDialog(nullptr, "Take back", "Take the move back?"), c.expected) << c.name;
+        EXPECT_EQ(PelDialogs::showYesNoDialog(nullptr, "Take back", "Take the move back?"), c.expected)
+            << c.name;
         EXPECT_EQ(title, "Take back") << c.name;
         EXPECT_EQ(icon, QMessageBox::Question) << c.name;
     }

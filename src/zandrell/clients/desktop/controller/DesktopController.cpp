@@ -52,7 +52,8 @@ struct GameEnd {
 constexpr GameEnd GAME_ENDS[] = {
     {game::game::GameState::STATE_WHITE_MATES, "Game finished. White mates!", "1-0 {White mates}"},
     {game::game::GameState::STATE_BLACK_MATES, "Game finished. Black mates!", "0-1 {Black mates}"},
-    {game::game::GameState::STATE_REMIS_BY_MATERIAL, "Game finished. Remis by material!", "1/2-1/2 {Draw by material}"},
+    {game::game::GameState::STATE_REMIS_BY_MATERIAL, "Game finished. Remis by material!",
+     "1/2-1/2 {Draw by material}"},
     {game::game::GameState::STATE_REMIS_BY_FIFTY, "Game finished. Remis by 50 moves rule!",
      "1/2-1/2 {Draw by repetition 50}"},
     {game::game::GameState::STATE_REMIS_BY_THREE, "Game finished. Remis by 3 times board repetition!",
@@ -96,12 +97,17 @@ DesktopController& DesktopController::getInstance() {
 std::filesystem::path DesktopController::desktopSettingsFile() {
     const char* home = std::getenv("HOME");
     const std::string folder = std::string(home != nullptr ? home : "") + "/.zandrell";
-    return std::filesystem::path(folder) / (std::string("desktop-") + std::string(Zandrell::VERSION) + ".xml");
+    return std::filesystem::path(folder) /
+           (std::string("desktop-") + std::string(Zandrell::VERSION) + ".xml");
 }
 
-void DesktopController::setProcessEnd(ProcessEnd end) { processEnd() = std::move(end); }
+void DesktopController::setProcessEnd(ProcessEnd end) {
+    processEnd() = std::move(end);
+}
 
-void DesktopController::setDesktopFactory(DesktopFactory factory) { desktopFactory_ = std::move(factory); }
+void DesktopController::setDesktopFactory(DesktopFactory factory) {
+    desktopFactory_ = std::move(factory);
+}
 
 void DesktopController::readSettings() {
     // A missing file (first run) or an unreadable one: the defaults are written to it and read back;
@@ -116,6 +122,10 @@ void DesktopController::readSettings() {
 }
 
 bool DesktopController::init(const std::vector<std::string>& /*arguments*/) {
+    // A second start (tests) begins by leaving the game and the window of the first.
+    leaveGame();
+    currentGameController_.reset();
+    desktop_.reset();
     try {
         readSettings();
         initController(*settings_);
@@ -126,10 +136,6 @@ bool DesktopController::init(const std::vector<std::string>& /*arguments*/) {
         }
         exceptionHandler_ = std::make_shared<DesktopExceptionHandler>(*this);
         DesktopExceptionHandler::setDefaultUncaughtExceptionHandler(exceptionHandler_);
-        // A second start (tests) leaves the game and the window of the first.
-        leaveGame();
-        currentGameController_.reset();
-        desktop_.reset();
         desktop_ = desktopFactory_ ? desktopFactory_() : std::make_unique<gui::Desktop>();
         desktop_->show();
         translateComponents(desktop_.get());
@@ -256,7 +262,8 @@ std::shared_ptr<game::player::PlayerEngine> DesktopController::getDefaultPlayerE
     if (!settings_) {
         throw lib::exceptions::NullPointerException("No settings before init");
     }
-    return game::player::PlayerTools::createPlayerEngine(settings_->DEFAULT_ENGINE_NAME, getDefaultEngineSettings());
+    return game::player::PlayerTools::createPlayerEngine(settings_->DEFAULT_ENGINE_NAME,
+                                                         getDefaultEngineSettings());
 }
 
 std::shared_ptr<engines::EngineSettings> DesktopController::getDefaultEngineSettings() {
@@ -320,7 +327,9 @@ void DesktopController::engineStartFailed(std::exception_ptr error) {
     showMessage(std::string(ENGINE_START_FAILED) + "\n" + reasonOf(error));
 }
 
-void DesktopController::engineMoveNow() { requireGame(currentGameController_).engineMoveNow(); }
+void DesktopController::engineMoveNow() {
+    requireGame(currentGameController_).engineMoveNow();
+}
 
 void DesktopController::takeBackMove() {
     gui::Desktop& window = requireDesktop(desktop_);
@@ -376,22 +385,33 @@ std::string DesktopController::getPGN() {
 std::string DesktopController::getGameHeader() {
     try {
         game::GameController& game = requireGame(currentGameController_);
-        return game.getPlayerWhite()->getPlayerName() + HEADER_SEPARATOR + game.getPlayerBlack()->getPlayerName();
+        return game.getPlayerWhite()->getPlayerName() + HEADER_SEPARATOR +
+               game.getPlayerBlack()->getPlayerName();
     } catch (const GameControllerException&) {
         log.severe("Unexpected error", std::current_exception());
     }
     return "";
 }
 
-game::move::Move DesktopController::getLastMove() { return requireGame(currentGameController_).getLastMove(); }
+game::move::Move DesktopController::getLastMove() {
+    return requireGame(currentGameController_).getLastMove();
+}
 
-game::board::Board DesktopController::getCurrentBoard() { return requireGame(currentGameController_).getCurrentBoard(); }
+game::board::Board DesktopController::getCurrentBoard() {
+    return requireGame(currentGameController_).getCurrentBoard();
+}
 
-game::GameController* DesktopController::getCurrentGameController() const { return currentGameController_.get(); }
+game::GameController* DesktopController::getCurrentGameController() const {
+    return currentGameController_.get();
+}
 
-gui::Desktop* DesktopController::getDesktop() const { return desktop_.get(); }
+gui::Desktop* DesktopController::getDesktop() const {
+    return desktop_.get();
+}
 
-DesktopSettings* DesktopController::getSettings() const { return settings_.get(); }
+DesktopSettings* DesktopController::getSettings() const {
+    return settings_.get();
+}
 
 void DesktopController::setSettings(const DesktopSettings& settings) {
     if (settings_) {
@@ -448,7 +468,8 @@ void DesktopController::showError(const std::string& /*text*/, std::exception_pt
     dialog.setModal(true);
     auto* icon = new QLabel(&dialog);
     const int iconSize = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
-    icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &dialog).pixmap(iconSize));
+    icon->setPixmap(
+        dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &dialog).pixmap(iconSize));
     auto* area = new QPlainTextEdit(&dialog);
     area->setObjectName("errorText");
     area->setReadOnly(true);
@@ -480,7 +501,9 @@ void DesktopController::postToGui(std::function<void()> task) {
     taskQueue_->post(std::move(task));
 }
 
-std::size_t DesktopController::pendingTasks() const { return taskQueue_ != nullptr ? taskQueue_->pending() : 0; }
+std::size_t DesktopController::pendingTasks() const {
+    return taskQueue_ != nullptr ? taskQueue_->pending() : 0;
+}
 
 std::optional<std::uint64_t> DesktopController::epochOfNotifier() const {
     const game::GameController* notifier = game::GameController::getNotifyingController();
@@ -513,7 +536,8 @@ void DesktopController::computeNextMoveFinished(const std::optional<game::GameCo
     });
 }
 
-void DesktopController::computeNextMoveDepthFinished(const std::optional<game::GameControllerResult>& result) {
+void DesktopController::computeNextMoveDepthFinished(
+    const std::optional<game::GameControllerResult>& result) {
     DesktopExceptionHandler::guard([&] {
         if (const std::optional<std::uint64_t> epoch = epochOfNotifier()) {
             postForGame(*epoch, [this, copy = result] { depthFinishedOnGui(copy); });
@@ -521,7 +545,8 @@ void DesktopController::computeNextMoveDepthFinished(const std::optional<game::G
     });
 }
 
-void DesktopController::computeNextLegalMovesFinished(const std::optional<game::GameControllerResult>& result) {
+void DesktopController::computeNextLegalMovesFinished(
+    const std::optional<game::GameControllerResult>& result) {
     computeNextMoveDepthFinished(result);
 }
 

@@ -51,7 +51,8 @@ void DesktopExceptionHandler::uncaughtException(std::thread::id /*thread*/, std:
     owner.postToGui([&owner, error] { owner.showError(DesktopController::UNCAUGHT_EXCEPTION, error); });
 }
 
-void DesktopExceptionHandler::setDefaultUncaughtExceptionHandler(std::shared_ptr<DesktopExceptionHandler> handler) {
+void DesktopExceptionHandler::setDefaultUncaughtExceptionHandler(
+    std::shared_ptr<DesktopExceptionHandler> handler) {
     std::lock_guard lock(handlerMutex());
     installedHandler() = std::move(handler);
     static const bool terminateInstalled = [] {

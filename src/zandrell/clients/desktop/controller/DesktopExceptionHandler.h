@@ -41,8 +41,7 @@ public:
     static void dispatchUncaught(std::exception_ptr error) noexcept;
 
     // Runs body; an exception escaping it goes to dispatchUncaught. True when body ended normally.
-    template <typename Body>
-    static bool guard(Body&& body) noexcept {
+    template <typename Body> static bool guard(Body&& body) noexcept {
         try {
             body();
             return true;
