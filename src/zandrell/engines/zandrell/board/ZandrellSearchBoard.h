@@ -1,10 +1,10 @@
 #pragma once
 // ZandrellSearchBoard: the engine board in the form the search runs on. It holds the same 125
 // entries as ZandrellBoard (squares, en-passant square, king squares, material sums) and, beside
-// them, the two piece-square sums of the evaluation and one occupancy bit set per side, all kept
-// up to date by make and restored by unmake. Moves are 4-byte records generated into buffers the
-// caller owns, in exactly the order of ZandrellBoard::generateMoveList; nothing here allocates,
-// locks or throws, so one object per thread can be searched at full speed.
+// them, the two piece-square sums of the evaluation and bit sets of each side's pieces (all, and
+// per kind), all kept up to date by make and restored by unmake. Moves are 4-byte records
+// generated into buffers the caller owns, in exactly the order of ZandrellBoard::generateMoveList;
+// nothing here allocates, locks or throws, so one object per thread can be searched at full speed.
 //
 // Owners are 4 (White) and 8 (Black). A board is loaded from a well-formed array (as a rules-side
 // board gives it); load() repairs what the search relies on (off-board codes, an en-passant square
@@ -192,7 +192,8 @@ public:
     uint64_t pieces(int colour, int kind) const noexcept { return pieces_[colour >> 3][kind]; }
 
     // Writes the pseudo-legal moves of colour (only the captures, en passant included, when
-    // CapturesOnly) into out, which has room for MAX_MOVES; returns their number. The order is
+    // CapturesOnly) into out, which has room for MAX_MOVES (the capture generator may write up to
+    // 8 entries beyond the last move); returns their number. The order is
     // that of ZandrellBoard::generateMoveList (for captures: the same order with the rest left out).
     template <bool CapturesOnly> int generate(int colour, SearchMove* out) const noexcept;
 
@@ -245,7 +246,7 @@ public:
     static SearchMove fromZandrellMove(const ZandrellMove& move, bool capture) noexcept;
     ZandrellMove toZandrellMove(SearchMove move) const;
 
-    // True when the kept sums, kings, material and occupancy match a fresh count of the squares.
+    // True when the kept sums, kings, material and bit sets match a fresh count of the squares.
     bool isConsistent() const noexcept;
 
     // The piece-square value of a piece code (owner bits allowed) of colour on square.
