@@ -140,6 +140,8 @@ protected:
             window()->hide();
         }
         waitUntil([] { return DesktopController::getInstance().pendingTasks() == 0; }, 10000);
+        // The recorder refers to this fixture: later ends of the process go nowhere.
+        DesktopController::setProcessEnd([](int) {});
     }
 
     // (Re)starts the desktop with these default sides and engine depth.
