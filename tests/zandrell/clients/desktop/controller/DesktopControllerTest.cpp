@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -179,6 +180,18 @@ TEST(DesktopControllerTest, EndAppEndsWithStatusZeroAndLeavesTheGame) {
     // Closing the main window ends the same way.
     desktop.window().close();
     EXPECT_EQ(desktop.statuses, (std::vector<int>{0, 0}));
+}
+
+TEST(DesktopControllerTest, TheEventLoopEndsWithTheStatusOfEndApp) {
+    writeSettings(DesktopSetup{});
+    StartedDesktop desktop;
+    ASSERT_TRUE(desktop.init());
+    // The process end of the program itself: the event loop returns the status.
+    DesktopController::setProcessEnd(nullptr);
+    QTimer::singleShot(0, [] { DesktopController::endApp(3); });
+    EXPECT_EQ(QCoreApplication::exec(), 3);
+    QTimer::singleShot(0, [&] { desktop.window().close(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 TEST(DesktopControllerTest, TwoHumansNeverStartASearch) {
