@@ -45,6 +45,7 @@ public:
     // The text shown for a result: what setEngineStats puts into the text area.
     static QString engineStatsText(const game::GameControllerResult& result);
 
+    // The text area and the "Move now!" button (owned by the frame).
     lib::widgets::PelTextArea* getEngineStats() const { return engineStats; }
     lib::widgets::PelButton* getMoveNowButton() const { return btnMoveNow; }
 

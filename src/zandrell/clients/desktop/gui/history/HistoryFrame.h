@@ -23,6 +23,7 @@ public:
     // The text becomes pgn, whole, shown from its first line.
     virtual void setPGN(const QString& pgn);
 
+    // The text area holding the PGN text (owned by the frame).
     lib::widgets::PelTextArea* getTextArea() const { return engineStats; }
 
 private:
