@@ -1,0 +1,74 @@
+// The built program in desktop mode, run as a child process on the offscreen platform with a home
+// folder of its own: a start-up that fails reports one line on standard error and ends with a
+// failure status; a start-up that works keeps running (its event loop) until it is ended.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "support/TempHome.h"
+#include "zandrell/ChildProcess.h"
+
+using pelworth::tests::ChildProcess;
+using pelworth::tests::TempHome;
+
+namespace {
+
+std::filesystem::path zandrellBinary() {
+    return std::filesystem::path(PEL_BINARY_DIR) / "zandrell";
+}
+
+std::map<std::string, std::string> environmentFor(const std::filesystem::path& home) {
+    return {{"HOME", home.string()}, {"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", home.string()}};
+}
+
+// The lines of the text that are not the toolkit's own notes.
+std::string withoutToolkitNotes(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(start, end - start);
+        if (line.rfind("QStandardPaths:", 0) != 0 && line.find("propagateSizeHints") == std::string::npos) {
+            out += line;
+        }
+        start = end;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DesktopProgramTest, AFailedStartUpEndsWithStatusOneAfterItsOneLineReport) {
+    const std::filesystem::path home = TempHome::makeFolder("failing-home");
+    std::ofstream(home / ".zandrell") << "a file where the settings folder belongs";
+    ChildProcess program(zandrellBinary(), {}, environmentFor(home));
+    const std::optional<int> status = program.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(withoutToolkitNotes(program.errorText()), "PelSettingsException: TransformerException\n");
+}
+
+TEST(DesktopProgramTest, AWorkingStartUpWritesTheSettingsAndRunsItsEventLoop) {
+    const std::filesystem::path home = TempHome::makeFolder("working-home");
+    ChildProcess program(zandrellBinary(), {}, environmentFor(home));
+    // The program writes its settings and its start lines, builds the default game (which writes
+    // the engine settings), then waits for the user.
+    const std::filesystem::path engineSettings = home / ".zandrell" / "engine-settings.xml";
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((program.errorText().find("Appending Uncaught Exception handling ...") == std::string::npos ||
+            !std::filesystem::exists(engineSettings)) &&
+           std::chrono::steady_clock::now() < guard && !program.waitForExit(std::chrono::milliseconds(20))) {
+    }
+    EXPECT_NE(program.errorText().find("[INFO] Starting Zandrell 0.4.\n"), std::string::npos)
+        << program.errorText();
+    EXPECT_TRUE(std::filesystem::exists(home / ".zandrell" / "desktop-0.4.xml"));
+    EXPECT_TRUE(std::filesystem::exists(engineSettings));
+    // Still running: nothing ended it.
+    EXPECT_FALSE(program.waitForExit(std::chrono::milliseconds(200)).has_value());
+}
