@@ -3,11 +3,11 @@
 // an argument equal to "xboard" in any letter case starts the console engine, anything else (or no
 // argument) the desktop. The whole argument list is handed on to the chosen front-end.
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "lib/util/PelTools.h"
 
 namespace pelworth::zandrell {
 
@@ -23,14 +23,7 @@ public:
     // The front-end the arguments ask for: XBoard when one of them equals "xboard" ignoring letter
     // case; Desktop otherwise, also for an empty list. Nothing else is looked at.
     static FrontEnd chooseFrontEnd(const std::vector<std::string>& arguments) {
-        const auto isXBoard = [](const std::string& argument) {
-            constexpr std::string_view word = "xboard";
-            return argument.size() == word.size() &&
-                   std::equal(argument.begin(), argument.end(), word.begin(), [](char a, char b) {
-                       return std::tolower(static_cast<unsigned char>(a)) == b;
-                   });
-        };
-        return std::any_of(arguments.begin(), arguments.end(), isXBoard) ? FrontEnd::XBoard : FrontEnd::Desktop;
+        return pelworth::lib::util::PelTools::isArgSet(arguments, "xboard") ? FrontEnd::XBoard : FrontEnd::Desktop;
     }
 
     // Starts the chosen front-end with the whole argument list and returns when it has ended. Returns

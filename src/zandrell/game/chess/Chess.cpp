@@ -1,7 +1,6 @@
 #include "zandrell/game/chess/Chess.h"
 
-#include <cctype>
-
+#include "lib/util/PelTools.h"
 #include "zandrell/game/chess/ChessPiece.h"
 #include "zandrell/game/chess/pieces/Bishop.h"
 #include "zandrell/game/chess/pieces/King.h"
@@ -14,6 +13,7 @@ namespace pelworth::zandrell::game::chess {
 
 using board::Board;
 using move::MoveInput;
+using pelworth::lib::util::PelTools;
 
 // Decides which pseudo-legal moves need the full trial (apply on a copy, then the attack test on
 // the own king). A move needs none when the king is not in check, the king does not move, it is no
@@ -74,19 +74,6 @@ private:
 };
 
 namespace {
-
-bool equalsIgnoreCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Leaf count below a position; the side to move is owner.
 uint64_t countLeaves(const Board& board, int32_t owner, int depth) {
@@ -174,7 +161,7 @@ std::vector<MoveInput> Chess::getLegalMoves(const Board& board, int color) {
 std::vector<MoveInput> Chess::getLegalMoves(const Board& board, int color, const std::string& squareName) {
     std::vector<MoveInput> kept;
     for (MoveInput& move : getLegalMoves(board, color)) {
-        if (equalsIgnoreCase(move.getFrom(), squareName)) {
+        if (PelTools::equalsIgnoreCase(move.getFrom(), squareName)) {
             kept.push_back(std::move(move));
         }
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "lib/logging/Logger.h"
+#include "lib/util/PelTools.h"
 #include "zandrell/game/chess/Chess.h"
 #include "zandrell/game/chess/ChessPiece.h"
 #include "zandrell/game/game/GameException.h"
@@ -22,26 +23,11 @@ using lib::ChessTools;
 using move::Move;
 using move::MoveInput;
 using move::MoveTools;
+using pelworth::lib::util::PelTools;
 
 namespace {
 
 auto& log = pelworth::lib::logging::Logger::getLogger("pelworth.zandrell.game.game.Game");
-
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoreCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -176,8 +162,8 @@ void Game::takeBackMove() {
 
 bool Game::isPromotionMove(const MoveInput& move) const {
     for (const MoveInput& legal : Chess::getLegalMoves(getCurrentBoard(), colorToMove_)) {
-        if (legal.isPromotion() && equalsIgnoreCase(legal.getFrom(), move.getFrom()) &&
-            equalsIgnoreCase(legal.getTo(), move.getTo())) {
+        if (legal.isPromotion() && PelTools::equalsIgnoreCase(legal.getFrom(), move.getFrom()) &&
+            PelTools::equalsIgnoreCase(legal.getTo(), move.getTo())) {
             return true;
         }
     }
@@ -226,8 +212,8 @@ void Game::enterNextMove(const std::string& san) {
 void Game::enterNextMove(const MoveInput& move) {
     const std::vector<Move> legal = getCurrentLegalMoves();
     for (const Move& candidate : legal) {
-        if (equalsIgnoreCase(candidate.getFrom(), move.getFrom()) &&
-            equalsIgnoreCase(candidate.getTo(), move.getTo()) &&
+        if (PelTools::equalsIgnoreCase(candidate.getFrom(), move.getFrom()) &&
+            PelTools::equalsIgnoreCase(candidate.getTo(), move.getTo()) &&
             candidate.getPromotion() == move.getPromotion()) {
             saveMove(candidate);
             return;

@@ -22,6 +22,7 @@ using chess::ChessPiece;
 using chess::MoveList;
 using game::GameIllegalMoveException;
 using game::GameTools;
+using pelworth::lib::util::PelTools;
 
 namespace {
 
@@ -30,18 +31,6 @@ constexpr int MAX_RANGE = 99999;
 
 char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoreCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool isDigit(char c) {
@@ -86,7 +75,7 @@ bool fitsHint(const std::string& from, const std::string& hint) {
         return true;
     }
     if (hint.size() == 2) {
-        return equalsIgnoreCase(from, hint);
+        return PelTools::equalsIgnoreCase(from, hint);
     }
     if (isDigit(hint[0])) {
         return from.size() >= hint.size() && from.compare(from.size() - hint.size(), hint.size(), hint) == 0;
@@ -282,7 +271,7 @@ Move MoveTools::alterCheckSanMove(const std::string& san, const std::vector<Move
     const Move* found = nullptr;
     int candidates = 0;
     for (const Move& move : moves) {
-        if (move.getStartingPiece() == piece && equalsIgnoreCase(move.getTo(), target) &&
+        if (move.getStartingPiece() == piece && PelTools::equalsIgnoreCase(move.getTo(), target) &&
             fitsHint(move.getFrom(), hint) && (promotion == 0 || move.getPromotion() == promotion)) {
             found = &move;
             ++candidates;
@@ -295,7 +284,7 @@ Move MoveTools::alterCheckSanMove(const std::string& san, const std::vector<Move
 }
 
 std::string MoveTools::getMoveDump(const Move& move) {
-    std::string line = pelworth::lib::util::PelTools::rPad(move.getSanDescription().value_or(""), 6);
+    std::string line = PelTools::rPad(move.getSanDescription().value_or(""), 6);
     if (!move.isScored()) {
         return line;
     }
