@@ -346,7 +346,8 @@ void DesktopController::takeBackMove() {
 void DesktopController::saveGame(const std::filesystem::path& file) {
     try {
         game::pgn::PGN::exportPGN(requireGame(currentGameController_), file);
-    } catch (const GameControllerException&) {
+    } catch (const std::exception&) {
+        log.severe(SAVE_FAILED, std::current_exception());
         showMessage(SAVE_FAILED);
         return;
     }
@@ -360,9 +361,12 @@ void DesktopController::loadGame(const std::filesystem::path& file) {
         games = game::pgn::PGN::importPGN(file);
     } catch (const std::exception&) {
         // Unreadable text of any kind: the game on the board stays.
-        games.clear();
+        log.severe(LOAD_FAILED, std::current_exception());
+        showMessage(LOAD_FAILED);
+        return;
     }
     if (games.empty() || !games.front()) {
+        log.severe(std::string(LOAD_FAILED) + " No game in " + file.string());
         showMessage(LOAD_FAILED);
         return;
     }

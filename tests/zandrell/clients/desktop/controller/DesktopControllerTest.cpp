@@ -371,7 +371,7 @@ TEST(DesktopControllerTest, SaveWritesThePGNTextOrSaysItFailed) {
     EXPECT_EQ(desktop.window().calls[1].text, "Save failed!");
     EXPECT_EQ(desktop.window().calls[2].text, "Save failed!");
     EXPECT_EQ(desktop.game().getFEN(), before);
-    EXPECT_EQ(desktop.handler->lines().size(), 0u);
+    EXPECT_EQ(desktop.handler->count(Level::SEVERE, "Save failed!", true), 2);
 }
 
 TEST(DesktopControllerTest, LoadMakesTheFirstGameCurrentOrLeavesTheGameOnTheBoard) {
@@ -395,6 +395,11 @@ TEST(DesktopControllerTest, LoadMakesTheFirstGameCurrentOrLeavesTheGameOnTheBoar
     }
     EXPECT_EQ(desktop.window().count("showMessage"), 4);
     EXPECT_EQ(desktop.window().count("gameLoaded"), 0);
+    int severe = 0;
+    for (const auto& line : desktop.handler->lines()) {
+        severe += line.level == Level::SEVERE && line.message.starts_with("Load failed!") ? 1 : 0;
+    }
+    EXPECT_EQ(severe, 4);
 
     std::ofstream(folder / "two.pgn") << "[White \"Anna\"]\n[Black \"Bert\"]\n\n1.e4 e5 2.Nf3 *\n\n"
                                       << "[White \"Carl\"]\n[Black \"Dora\"]\n\n1.d4 *\n";
