@@ -223,7 +223,11 @@ async function main() {
     zandrell.transcript = transcript;
     fairymax.transcript = transcript;
     const zandrellWhite = game % 2 === 1;
-    const zandrellDepth = 1 + Math.floor(random() * 3); // 1 to 3
+    // Mostly a fixed depth of 1 to 3; now and then one of the two timed modes with a time so short
+    // that the engine stops after its first depth (the timer path).
+    const pick = random();
+    const zandrellDepth = 1 + Math.floor(random() * 3);
+    const zandrellLevel = pick < 0.7 ? `sd ${zandrellDepth}` : pick < 0.85 ? 'st 0' : 'level 0 0:30 0';
     const fairymaxDepth = 2 + Math.floor(random() * 3); // 2 to 4
     const chess = new Chess();
     const sans = [];
@@ -234,7 +238,7 @@ async function main() {
       // Nobody is thinking between games; what either wrote after the last game ended is dropped.
       zandrell.lines.length = 0;
       zandrell.send('new');
-      zandrell.send(`sd ${zandrellDepth}`);
+      zandrell.send(zandrellLevel);
       fairymax.send('new');
       fairymax.send(`sd ${fairymaxDepth}`);
       fairymax.send(`ping ${game + 1}`);
@@ -362,8 +366,8 @@ async function main() {
       if (game === 0) figures.firstGameRssKiB = memory.rss;
       figures.lastGameRssKiB = memory.rss;
     }
-    const white = zandrellWhite ? `Zandrell (sd ${zandrellDepth})` : `Fairy-Max (sd ${fairymaxDepth})`;
-    const black = zandrellWhite ? `Fairy-Max (sd ${fairymaxDepth})` : `Zandrell (sd ${zandrellDepth})`;
+    const white = zandrellWhite ? `Zandrell (${zandrellLevel})` : `Fairy-Max (sd ${fairymaxDepth})`;
+    const black = zandrellWhite ? `Fairy-Max (sd ${fairymaxDepth})` : `Zandrell (${zandrellLevel})`;
     let movetext = '';
     sans.forEach((san, i) => {
       movetext += (i % 2 === 0 ? `${i / 2 + 1}. ` : '') + san + ' ';
