@@ -4,6 +4,7 @@
 
 #include "fuzz/support/FuzzTarget.h"
 #include "zandrell/game/GameControllerException.h"
+#include "zandrell/game/game/GameState.h"
 #include "zandrell/game/move/MoveInput.h"
 #include "zandrell/game/move/MoveTools.h"
 
@@ -59,7 +60,11 @@ void checkFenRoundTrip(const Game& game) {
     const std::string movesAgain = movesText(again.getCurrentLegalMoves());
     PEL_FUZZ_CHECK(moves == movesAgain, "legal moves of \"" + fen + "\" differ after the read back:\n" +
                                             moves + "--- against ---\n" + movesAgain);
-    PEL_FUZZ_CHECK(again.getCurrentGameState().getState() == game.getCurrentGameState().getState(), fen);
+    // A FEN record carries no history: a draw by repetition is the one state it cannot give back.
+    const int state = game.getCurrentGameState().getState();
+    if (state != zandrell::game::game::GameState::STATE_REMIS_BY_THREE) {
+        PEL_FUZZ_CHECK(again.getCurrentGameState().getState() == state, fen);
+    }
     const Game third = readOwnFen(again.getFEN(), "a position read back");
     PEL_FUZZ_CHECK(third.getCurrentBoard() == again.getCurrentBoard(),
                    "a second read of \"" + fen + "\" gives another board");

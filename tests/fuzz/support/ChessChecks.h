@@ -19,7 +19,8 @@ std::string movesText(const std::vector<zandrell::game::move::Move>& moves);
 bool sameMove(const zandrell::game::move::Move& a, const zandrell::game::move::Move& b);
 
 // The current position of the game writes a FEN record that reads back to the same position: the
-// same record again, the same legal moves and the same state; a second read gives the same board.
+// same record again, the same legal moves and the same state (but for a draw by repetition, which
+// needs the history); a second read gives the same board.
 void checkFenRoundTrip(const zandrell::game::game::Game& game);
 
 // The SAN text of each legal move of the current position is present and reads back, among those
