@@ -18,23 +18,18 @@
 #include "lib/logging/FileHandler.h"
 #include "lib/logging/Logger.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 using namespace pelworth::lib::controller;
 using namespace pelworth::lib::logging;
 using pelworth::lib::exceptions::BaseException;
 using pelworth::lib::exceptions::IOException;
 using pelworth::lib::exceptions::NullPointerException;
+using pelworth::tests::readAll;
 using pelworth::tests::TempHome;
 using pelworth::tests::WorkingFolder;
 
 namespace {
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Settings that log to a fresh file in the temporary home and not to the console.
 struct TestSettings : PelControllerSettings {

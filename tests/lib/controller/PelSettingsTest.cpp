@@ -27,12 +27,15 @@
 #include "lib/logging/Logger.h"
 #include "lib/util/PelTools.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 using namespace pelworth::lib;
 using controller::PelControllerSettings;
 using controller::PelSettings;
 using controller::PelSettingsException;
+using pelworth::tests::readAll;
 using pelworth::tests::TempHome;
+using pelworth::tests::writeAll;
 
 namespace {
 
@@ -86,18 +89,6 @@ struct DeeperSettings : EngineLikeSettings {
                        &DeeperSettings::FIXED_TIME_PER_MOVE_DOC);
     }
 };
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeAll(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 std::string settingsFile(const std::string& elements) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SETTINGS>\n" + elements + "</SETTINGS>\n";

@@ -15,19 +15,14 @@
 #include "lib/logging/PelLoggingConsoleFormatter.h"
 #include "lib/logging/PelLoggingFileFormatter.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 using namespace pelworth::lib::logging;
 using pelworth::lib::exceptions::IOException;
+using pelworth::tests::readAll;
 using pelworth::tests::TempHome;
 
 namespace {
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;

@@ -22,25 +22,16 @@
 #include "lib/exceptions/ParseException.h"
 #include "lib/util/PelTools.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 using namespace pelworth::lib;
+using pelworth::tests::readAll;
 using pelworth::tests::TempHome;
+using pelworth::tests::writeAll;
 using util::DateFormat;
 using util::PelTools;
 
 namespace {
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeAll(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 std::optional<std::string> some(const char* text) {
     return std::string(text);

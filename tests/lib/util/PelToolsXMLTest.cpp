@@ -15,26 +15,13 @@
 #include "lib/exceptions/TransformerException.h"
 #include "lib/util/PelToolsXML.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 using namespace pelworth::lib;
+using pelworth::tests::readAll;
 using pelworth::tests::TempHome;
+using pelworth::tests::writeAll;
 using util::PelToolsXML;
-
-namespace {
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeAll(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-} // namespace
 
 TEST(PelToolsXMLTest, SaveWritesDeclarationAndIndentedElements) {
     const auto folder = TempHome::makeFolder("xml-save");
