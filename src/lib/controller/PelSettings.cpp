@@ -153,25 +153,29 @@ std::string PelSettings::getFieldDescription(const std::string& key) const {
 }
 
 void PelSettings::generateDocumentBySettings(pugi::xml_document& document) const {
-    pugi::xml_node root = document.append_child(ELEMENT_ROOT);
-    std::set<std::string> taken;
-    for (const ClassLevel* level : chainMostDerivedFirst()) {
-        std::vector<const Setting*> ordered;
-        for (const Setting& setting : level->settings) {
-            ordered.push_back(&setting);
-        }
-        std::sort(ordered.begin(), ordered.end(),
-                  [](const Setting* a, const Setting* b) { return a->name < b->name; });
-        for (const Setting* setting : ordered) {
-            if (!taken.insert(setting->name).second) {
-                continue; // a base's member of a name the subclass redeclares
+    try {
+        pugi::xml_node root = document.append_child(ELEMENT_ROOT);
+        std::set<std::string> taken;
+        for (const ClassLevel* level : chainMostDerivedFirst()) {
+            std::vector<const Setting*> ordered;
+            for (const Setting& setting : level->settings) {
+                ordered.push_back(&setting);
             }
-            pugi::xml_node element = root.append_child(ELEMENT_SETTING);
-            element.append_attribute(ATTRIBUTE_NAME) = setting->name.c_str();
-            element.append_attribute(ATTRIBUTE_VALUE) = valueText(setting->get(*this)).c_str();
-            element.append_attribute(ATTRIBUTE_DESCRIPTION) = getFieldDescription(setting->name).c_str();
-            element.append_attribute(ATTRIBUTE_TYPE) = std::string(typeWord(setting->kind)).c_str();
+            std::sort(ordered.begin(), ordered.end(),
+                      [](const Setting* a, const Setting* b) { return a->name < b->name; });
+            for (const Setting* setting : ordered) {
+                if (!taken.insert(setting->name).second) {
+                    continue; // a base's member of a name the subclass redeclares
+                }
+                pugi::xml_node element = root.append_child(ELEMENT_SETTING);
+                element.append_attribute(ATTRIBUTE_NAME) = setting->name.c_str();
+                element.append_attribute(ATTRIBUTE_VALUE) = valueText(setting->get(*this)).c_str();
+                element.append_attribute(ATTRIBUTE_DESCRIPTION) = getFieldDescription(setting->name).c_str();
+                element.append_attribute(ATTRIBUTE_TYPE) = std::string(typeWord(setting->kind)).c_str();
+            }
         }
+    } catch (const IllegalArgumentException&) {
+        wrap("IllegalArgumentException");
     }
 }
 
@@ -199,11 +203,7 @@ void PelSettings::writeSettingsToXml(const std::filesystem::path& file) const {
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
     pugi::xml_document document;
-    try {
-        generateDocumentBySettings(document);
-    } catch (const IllegalArgumentException&) {
-        wrap("IllegalArgumentException");
-    }
+    generateDocumentBySettings(document);
     try {
         PelToolsXML::saveXmlFile(file, document);
     } catch (const TransformerException&) {
@@ -213,11 +213,7 @@ void PelSettings::writeSettingsToXml(const std::filesystem::path& file) const {
 
 std::string PelSettings::getXMLDump() const {
     pugi::xml_document document;
-    try {
-        generateDocumentBySettings(document);
-    } catch (const IllegalArgumentException&) {
-        wrap("IllegalArgumentException");
-    }
+    generateDocumentBySettings(document);
     try {
         return PelToolsXML::xmlToString(document);
     } catch (const TransformerException&) {

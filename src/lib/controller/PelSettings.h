@@ -191,7 +191,8 @@ private:
     std::vector<const ClassLevel*> chainMostDerivedFirst() const;
     // The description of a key: the nearest description member, most derived class first; "".
     std::string getFieldDescription(const std::string& key) const;
-    // The whole settings document.
+    // The whole settings document; a value that cannot be written raises the PelSettingsException
+    // of that failure.
     void generateDocumentBySettings(pugi::xml_document& document) const;
     // One element of a read: description, then the value along the chain.
     void applyElement(const std::string& name, const std::string& type, const std::string& value,
