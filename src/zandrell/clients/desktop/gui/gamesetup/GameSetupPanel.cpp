@@ -12,6 +12,7 @@
 #include "lib/logging/Logger.h"
 #include "zandrell/clients/desktop/controller/DesktopController.h"
 #include "zandrell/clients/desktop/gui/Desktop.h"
+#include "zandrell/clients/desktop/gui/WidgetPlacer.h"
 #include "zandrell/clients/desktop/gui/settings/EngineSettingsPanel.h"
 #include "zandrell/game/GameControllerException.h"
 #include "zandrell/game/player/PlayerEngine.h"
@@ -34,23 +35,6 @@ namespace {
 
 auto& log = lib::logging::Logger::getLogger("pelworth.zandrell.clients.desktop.gui.gamesetup.GameSetupPanel");
 
-template <typename Widget>
-Widget* place(QWidget* parent, const char* text, const char* key, int x, int y, int w, int h) {
-    auto* widget = new Widget(parent);
-    widget->setText(QString::fromUtf8(text));
-    if (key != nullptr) {
-        widget->setTextTranslationKey(QString::fromUtf8(key));
-    }
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-PelTextField* placeField(QWidget* parent, int x, int y, int w, int h) {
-    auto* field = new PelTextField(parent);
-    field->setGeometry(x, y, w, h);
-    return field;
-}
-
 QString translation(const char* key) {
     return QString::fromStdString(DesktopController::getInstance().getTranslation(key));
 }
@@ -68,24 +52,26 @@ GameSetupPanel::~GameSetupPanel() = default;
 void GameSetupPanel::initGUI() {
     setPreferredSize(QSize(588, 388));
     resize(588, 388);
-    lblPlayerWhite = place<PelLabel>(this, "Player White", "Setup.PlayerWhite", 9, 285, 93, 15);
-    btnWhiteHuman = place<PelToggleButton>(this, "H", "Setup.Human", 108, 282, 50, 22);
-    btnWhiteEngine = place<PelToggleButton>(this, "T", "Setup.Engine", 164, 282, 50, 22);
-    txtPlayerWhiteName = placeField(this, 226, 282, 196, 22);
-    btnWhiteSettings = place<PelButton>(this, "Engine Settings", "Setup.EngineSettings", 428, 282, 147, 22);
+    lblPlayerWhite = WidgetPlacer::place<PelLabel>(this, "Player White", "Setup.PlayerWhite", 9, 285, 93, 15);
+    btnWhiteHuman = WidgetPlacer::place<PelToggleButton>(this, "H", "Setup.Human", 108, 282, 50, 22);
+    btnWhiteEngine = WidgetPlacer::place<PelToggleButton>(this, "T", "Setup.Engine", 164, 282, 50, 22);
+    txtPlayerWhiteName = WidgetPlacer::placeField(this, 226, 282, 196, 22);
+    btnWhiteSettings =
+        WidgetPlacer::place<PelButton>(this, "Engine Settings", "Setup.EngineSettings", 428, 282, 147, 22);
     // A placeholder; initPEL puts the real preview in its place.
     boardPanel = new board::BoardPanel(this);
     boardPanel->setGeometry(152, 54, 177, 178);
-    txtFen = placeField(this, 109, 244, 467, 22);
-    lblPlayerBlack = place<PelLabel>(this, "Player Black", "Setup.PlayerBlack", 9, 21, 93, 15);
-    btnBlackHuman = place<PelToggleButton>(this, "H", "Setup.Human", 108, 18, 50, 22);
-    btnBlackEngine = place<PelToggleButton>(this, "T", "Setup.Engine", 164, 18, 50, 22);
-    txtPlayerBlackName = placeField(this, 226, 18, 196, 22);
-    btnBlackSettings = place<PelButton>(this, "Engine Settings", "Setup.EngineSettings", 428, 18, 147, 22);
-    btnStartNewGame = place<PelButton>(this, "New game", nullptr, 108, 325, 161, 29);
+    txtFen = WidgetPlacer::placeField(this, 109, 244, 467, 22);
+    lblPlayerBlack = WidgetPlacer::place<PelLabel>(this, "Player Black", "Setup.PlayerBlack", 9, 21, 93, 15);
+    btnBlackHuman = WidgetPlacer::place<PelToggleButton>(this, "H", "Setup.Human", 108, 18, 50, 22);
+    btnBlackEngine = WidgetPlacer::place<PelToggleButton>(this, "T", "Setup.Engine", 164, 18, 50, 22);
+    txtPlayerBlackName = WidgetPlacer::placeField(this, 226, 18, 196, 22);
+    btnBlackSettings =
+        WidgetPlacer::place<PelButton>(this, "Engine Settings", "Setup.EngineSettings", 428, 18, 147, 22);
+    btnStartNewGame = WidgetPlacer::place<PelButton>(this, "New game", nullptr, 108, 325, 161, 29);
     btnStartNewGame->setTextTranslate(false);
-    pelButton1 = place<PelButton>(this, "Abort", "Common.Cancel", 414, 325, 161, 29);
-    btnFen = place<PelButton>(this, "FEN", "Setup.Fen", 9, 244, 74, 22);
+    pelButton1 = WidgetPlacer::place<PelButton>(this, "Abort", "Common.Cancel", 414, 325, 161, 29);
+    btnFen = WidgetPlacer::place<PelButton>(this, "FEN", "Setup.Fen", 9, 244, 74, 22);
 
     whiteButtonGroup = new QButtonGroup(this);
     whiteButtonGroup->addButton(btnWhiteHuman);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "lib/widgets/text/PelTextFieldFilter.h"
+#include "zandrell/clients/desktop/gui/WidgetPlacer.h"
 #include "zandrell/clients/desktop/gui/settings/EngineSettingsCancelListener.h"
 #include "zandrell/clients/desktop/gui/settings/EngineSettingsOkListener.h"
 
@@ -15,25 +16,6 @@ using lib::widgets::PelLabel;
 using lib::widgets::PelRadioButton;
 using lib::widgets::PelTextField;
 
-namespace {
-
-template <typename Widget>
-Widget* place(QWidget* parent, const char* text, const char* key, int x, int y, int w, int h) {
-    auto* widget = new Widget(parent);
-    widget->setText(QString::fromUtf8(text));
-    widget->setTextTranslationKey(QString::fromUtf8(key));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-PelTextField* placeField(QWidget* parent, int x, int y, int w, int h) {
-    auto* field = new PelTextField(parent);
-    field->setGeometry(x, y, w, h);
-    return field;
-}
-
-} // namespace
-
 EngineSettingsPanel::EngineSettingsPanel(EngineSettings& settings, QWidget* parent) : PelPanel(parent) {
     initGUI();
     initPEL(settings);
@@ -42,26 +24,29 @@ EngineSettingsPanel::EngineSettingsPanel(EngineSettings& settings, QWidget* pare
 void EngineSettingsPanel::initGUI() {
     setPreferredSize(QSize(473, 263));
     resize(473, 263);
-    lblGameMode = place<PelLabel>(this, "Game Mode", "EngineSettings.GameMode", 38, 11, 220, 15);
-    btnFixedDepth = place<PelRadioButton>(this, "Fixed depth", "EngineSettings.FixedDepth", 52, 32, 253, 19);
-    btnFixedTimeMove = place<PelRadioButton>(this, "Fixed time per move", "EngineSettings.FixedTimePerMove",
-                                             52, 51, 253, 19);
-    btnFixedTimeGame = place<PelRadioButton>(this, "Fixed time per game", "EngineSettings.FixedTimePerGame",
-                                             52, 70, 248, 19);
-    lblFixedDepth = place<PelLabel>(this, "Fixed depth", "EngineSettings.FixedDepth", 38, 113, 158, 15);
-    txtFixedDepth = placeField(this, 215, 110, 55, 22);
-    lblFixedTimePerMove =
-        place<PelLabel>(this, "Fixed time per move", "EngineSettings.FixedTimePerMove", 38, 142, 171, 15);
-    txtFixedTimePerMove = placeField(this, 215, 139, 55, 22);
-    lblSeconds1 = place<PelLabel>(this, "Sec.", "EngineSettings.Sec", 282, 142, 48, 15);
-    lblFixedTimePerGame =
-        place<PelLabel>(this, "Fixed time per x moves", "EngineSettings.FixedTimePerGame", 38, 171, 171, 15);
-    txtFixedTimePerMoves = placeField(this, 215, 167, 55, 24);
-    pelLabel1 = place<PelLabel>(this, "Sec.", "EngineSettings.Sec", 282, 171, 42, 15);
-    txtFixedTimeMoveCount = placeField(this, 324, 168, 48, 22);
-    lblMoves = place<PelLabel>(this, "Moves", "EngineSettings.Moves", 384, 171, 69, 15);
-    btnOk = place<PelButton>(this, "Ok", "Common.Save", 38, 217, 130, 22);
-    btnCancel = place<PelButton>(this, "Cancel", "Common.Cancel", 290, 217, 130, 22);
+    lblGameMode =
+        WidgetPlacer::place<PelLabel>(this, "Game Mode", "EngineSettings.GameMode", 38, 11, 220, 15);
+    btnFixedDepth = WidgetPlacer::place<PelRadioButton>(this, "Fixed depth", "EngineSettings.FixedDepth", 52,
+                                                        32, 253, 19);
+    btnFixedTimeMove = WidgetPlacer::place<PelRadioButton>(
+        this, "Fixed time per move", "EngineSettings.FixedTimePerMove", 52, 51, 253, 19);
+    btnFixedTimeGame = WidgetPlacer::place<PelRadioButton>(
+        this, "Fixed time per game", "EngineSettings.FixedTimePerGame", 52, 70, 248, 19);
+    lblFixedDepth =
+        WidgetPlacer::place<PelLabel>(this, "Fixed depth", "EngineSettings.FixedDepth", 38, 113, 158, 15);
+    txtFixedDepth = WidgetPlacer::placeField(this, 215, 110, 55, 22);
+    lblFixedTimePerMove = WidgetPlacer::place<PelLabel>(this, "Fixed time per move",
+                                                        "EngineSettings.FixedTimePerMove", 38, 142, 171, 15);
+    txtFixedTimePerMove = WidgetPlacer::placeField(this, 215, 139, 55, 22);
+    lblSeconds1 = WidgetPlacer::place<PelLabel>(this, "Sec.", "EngineSettings.Sec", 282, 142, 48, 15);
+    lblFixedTimePerGame = WidgetPlacer::place<PelLabel>(this, "Fixed time per x moves",
+                                                        "EngineSettings.FixedTimePerGame", 38, 171, 171, 15);
+    txtFixedTimePerMoves = WidgetPlacer::placeField(this, 215, 167, 55, 24);
+    pelLabel1 = WidgetPlacer::place<PelLabel>(this, "Sec.", "EngineSettings.Sec", 282, 171, 42, 15);
+    txtFixedTimeMoveCount = WidgetPlacer::placeField(this, 324, 168, 48, 22);
+    lblMoves = WidgetPlacer::place<PelLabel>(this, "Moves", "EngineSettings.Moves", 384, 171, 69, 15);
+    btnOk = WidgetPlacer::place<PelButton>(this, "Ok", "Common.Save", 38, 217, 130, 22);
+    btnCancel = WidgetPlacer::place<PelButton>(this, "Cancel", "Common.Cancel", 290, 217, 130, 22);
 
     gameModeGroup = new QButtonGroup(this);
     gameModeGroup->addButton(btnFixedDepth);
