@@ -50,14 +50,23 @@ QString PelDesktopFrame::getToolTipTranslation() const {
 
 std::optional<QString> PelDesktopFrame::getFileToOpen(const QString& folder, const QString& extension,
                                                       const QString& description) {
+    return chooseFile(QFileDialog::AcceptOpen, QFileDialog::ExistingFile, folder,
+                      filechooser::PelFileFilter(extension, description).toNameFilter());
+}
+
+std::optional<QString> PelDesktopFrame::chooseFile(QFileDialog::AcceptMode acceptMode,
+                                                   QFileDialog::FileMode fileMode, const QString& folder,
+                                                   const QString& nameFilter) {
     QFileDialog chooser(this);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(QFileDialog::AcceptOpen);
-    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setAcceptMode(acceptMode);
+    chooser.setFileMode(fileMode);
     if (!folder.isEmpty() && QDir(folder).exists()) {
         chooser.setDirectory(folder);
     }
-    chooser.setNameFilter(filechooser::PelFileFilter(extension, description).toNameFilter());
+    if (!nameFilter.isEmpty()) {
+        chooser.setNameFilter(nameFilter);
+    }
     if (chooser.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 // GUI thread only.
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QString>
 #include <optional>
@@ -66,6 +67,12 @@ public:
 protected:
     // The window-closing event: closeDesktop(event) and nothing else.
     void closeEvent(QCloseEvent* event) override;
+    // A modal file chooser owned by this window (our own dialog, not the platform's) for opening or
+    // saving, with that file mode, starting in folder (an empty name or a folder that does not exist
+    // leaves the chooser's default), showing the name filter (empty: none set). The chosen file, or
+    // none when the user cancels or closes the chooser.
+    std::optional<QString> chooseFile(QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode,
+                                      const QString& folder, const QString& nameFilter);
 
 private:
     void initGUI();

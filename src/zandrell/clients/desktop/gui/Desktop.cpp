@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QStringList>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -379,21 +378,7 @@ void Desktop::saveGameInvoked() {
 }
 
 std::optional<QString> Desktop::getFileToSave(const QString& folder) {
-    QFileDialog chooser(this);
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setFileMode(QFileDialog::AnyFile);
-    if (!folder.isEmpty() && QDir(folder).exists()) {
-        chooser.setDirectory(folder);
-    }
-    if (chooser.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    const QStringList files = chooser.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty()) {
-        return std::nullopt;
-    }
-    return files.first();
+    return chooseFile(QFileDialog::AcceptSave, QFileDialog::AnyFile, folder, QString());
 }
 
 void Desktop::quitInvoked() {
