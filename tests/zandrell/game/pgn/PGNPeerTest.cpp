@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 #include "zandrell/game/ControlTestSupport.h"
 #include "zandrell/game/GameController.h"
 #include "zandrell/game/pgn/PGN.h"
@@ -22,14 +23,9 @@
 namespace pelworth::zandrell::game::pgn {
 namespace {
 
-const std::filesystem::path PGN_EXTRACT = "/usr/games/pgn-extract";
+using pelworth::tests::readAll;
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+const std::filesystem::path PGN_EXTRACT = "/usr/games/pgn-extract";
 
 TEST(PGNPeer, PgnExtractAcceptsTheWritersGamesAndWeReadItsOutput) {
     if (!std::filesystem::exists(PGN_EXTRACT)) {
@@ -60,7 +56,7 @@ TEST(PGNPeer, PgnExtractAcceptsTheWritersGamesAndWeReadItsOutput) {
     const std::string command = PGN_EXTRACT.string() + " -s -o " + (folder / "theirs.pgn").string() + " " +
                                 (folder / "ours.pgn").string() + " 2> " + (folder / "log.txt").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string log = readFile(folder / "log.txt");
+    const std::string log = readAll(folder / "log.txt");
     EXPECT_EQ(log.find("Failed"), std::string::npos) << log;
 
     const auto read = PGN::importPGN(folder / "theirs.pgn");

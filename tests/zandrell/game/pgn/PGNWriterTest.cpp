@@ -13,6 +13,7 @@
 
 #include "lib/exceptions/IOException.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/game/GameController.h"
 #include "zandrell/game/ControlTestSupport.h"
@@ -28,6 +29,7 @@
 namespace pelworth::zandrell::game::pgn {
 namespace {
 
+using pelworth::tests::readAll;
 using player::PlayerHuman;
 using testsupport::playSan;
 
@@ -58,13 +60,6 @@ std::vector<std::string> lines(const std::string& text) {
 std::string movetext(const std::string& pgn) {
     const auto blank = pgn.find("\n\n");
     return blank == std::string::npos ? std::string() : pgn.substr(blank + 2);
-}
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 TEST(PGNWriter, OpenGameIsWrittenTagByTagThenTheMoves) {
@@ -242,7 +237,7 @@ TEST(PGNWriter, WritesTheTextToAFileReplacingWhatWasThere) {
     controller.setEventDate("2008.01.02");
     playSan(controller, {"e4", "c5"});
     PGN::exportPGN(controller, file);
-    EXPECT_EQ(readFile(file), PGN::exportPGN(controller));
+    EXPECT_EQ(readAll(file), PGN::exportPGN(controller));
 }
 
 TEST(PGNWriter, UnwritableFileGivesIOException) {
@@ -266,7 +261,7 @@ TEST(PGNWriter, FailureToMakeTheTextLeavesTheFileAsItWas) {
     auto nobody = player::PlayerTools::createPlayerEngine("no.such.Engine", std::make_shared<engines::EngineSettings>());
     GameController controller(nobody, human("B"));
     EXPECT_THROW(PGN::exportPGN(controller, file), player::PlayerException);
-    EXPECT_EQ(readFile(file), "previous game");
+    EXPECT_EQ(readAll(file), "previous game");
 }
 
 TEST(PGNWriter, ResultTokensByState) {

@@ -21,6 +21,7 @@
 #include "lib/exceptions/PelException.h"
 #include "lib/logging/Level.h"
 #include "lib/widgets/ModalDriver.h"
+#include "support/TestFiles.h"
 #include "zandrell/clients/desktop/controller/DesktopTestSupport.h"
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/game/game/GameIllegalMoveException.h"
@@ -29,6 +30,7 @@
 
 using namespace pelworth::zandrell::clients::desktop::testsupport;
 using pelworth::lib::logging::Level;
+using pelworth::tests::readAll;
 using pelworth::tests::TempHome;
 using pelworth::zandrell::clients::desktop::controller::DesktopController;
 using pelworth::zandrell::clients::desktop::controller::DesktopSettings;
@@ -40,16 +42,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The NAME attributes of a settings file, in order.
 std::vector<std::string> keysOf(const std::filesystem::path& file) {
-    const std::string text = readFile(file);
+    const std::string text = readAll(file);
     const std::regex name("NAME=\"([A-Z_]+)\"");
     std::vector<std::string> keys;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it) {
@@ -120,7 +115,7 @@ TEST(DesktopControllerTest, FirstRunWritesBothSettingsFilesAndStartsHumanAgainst
     const std::filesystem::path engineFile = zandrellFolder() / "engine-settings.xml";
     ASSERT_TRUE(std::filesystem::exists(engineFile));
     EXPECT_EQ(keysOf(engineFile), pelworth::zandrell::engines::EngineSettings().getKeys());
-    const std::string log = readFile(zandrellFolder() / "desktop.log");
+    const std::string log = readAll(zandrellFolder() / "desktop.log");
     const std::size_t starting = log.find("Starting Zandrell 0.4.");
     ASSERT_NE(starting, std::string::npos) << log;
     EXPECT_NE(log.find("Appending Uncaught Exception handling ...", starting), std::string::npos) << log;
@@ -324,7 +319,7 @@ TEST(DesktopControllerTest, AnUnknownDefaultEngineToMoveAtStartGivesAMessageNotA
     EXPECT_EQ(desktop.window().names(),
               (Names{"newGameStarted", "openInterface", "closeInterface", "openInterface", "showMessage"}));
     EXPECT_EQ(desktop.handler->lines().size(), 0u); // logged during init, before the recording handler
-    const std::string log = readFile(zandrellFolder() / "desktop.log");
+    const std::string log = readAll(zandrellFolder() / "desktop.log");
     EXPECT_NE(log.find("Unexpected error:"), std::string::npos);
     EXPECT_TRUE(desktop.statuses.empty());
 }
@@ -361,8 +356,8 @@ TEST(DesktopControllerTest, SaveWritesThePGNTextOrSaysItFailed) {
     const std::filesystem::path file = folder / "game without extension";
     desktop.controller().saveGame(file);
     EXPECT_EQ(desktop.window().last("showMessage"), "Game saved.");
-    EXPECT_EQ(readFile(file), desktop.controller().getPGN());
-    EXPECT_NE(readFile(file).find("1.e4"), std::string::npos);
+    EXPECT_EQ(readAll(file), desktop.controller().getPGN());
+    EXPECT_NE(readAll(file).find("1.e4"), std::string::npos);
 
     const std::string before = desktop.game().getFEN();
     desktop.controller().saveGame(folder / "missing folder" / "game.pgn");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lib/logging/Level.h"
+#include "support/TestFiles.h"
 #include "zandrell/clients/desktop/gui/DesktopTestSupport.h"
 #include "zandrell/clients/desktop/gui/about/AboutPanel.h"
 #include "zandrell/clients/desktop/gui/gamesetup/GameSetupPanel.h"
@@ -27,6 +28,7 @@ namespace {
 
 using namespace pelworth::tests::desktop;
 using pelworth::lib::logging::Level;
+using pelworth::tests::readAll;
 using pelworth::tests::TempHome;
 using pelworth::zandrell::clients::desktop::gui::gamesetup::GameSetupPanel;
 using pelworth::zandrell::game::player::PlayerEngine;
@@ -63,13 +65,6 @@ PlayerEngine& enginePlayer(GameSetupPanel& panel, bool white) {
     auto* engine = dynamic_cast<PlayerEngine*>(player.get());
     EXPECT_NE(engine, nullptr);
     return *engine;
-}
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 using DesktopEndToEndTest = DesktopFixture;
@@ -160,7 +155,7 @@ TEST_F(DesktopEndToEndTest, AUserPlaysSetsUpSavesLoadsAndQuits) {
     w.filesToSave.push_back(QString::fromStdString(file.string()));
     w.getMenuItemFileSave()->trigger();
     EXPECT_EQ(w.messages, (std::vector<QString>{"Game saved."}));
-    EXPECT_EQ(readFile(file), controller().getPGN());
+    EXPECT_EQ(readAll(file), controller().getPGN());
 
     // A fresh default game, then File > Load brings the saved game back.
     {

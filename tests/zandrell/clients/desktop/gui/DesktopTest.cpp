@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lib/logging/Level.h"
+#include "support/TestFiles.h"
 #include "zandrell/clients/desktop/gui/DesktopTestSupport.h"
 #include "zandrell/clients/desktop/gui/about/AboutPanel.h"
 #include "zandrell/clients/desktop/gui/gamesetup/GameSetupPanel.h"
@@ -26,6 +27,7 @@ namespace {
 
 using namespace pelworth::tests::desktop;
 using pelworth::lib::logging::Level;
+using pelworth::tests::readAll;
 using pelworth::tests::TempHome;
 using pelworth::zandrell::game::move::MoveInput;
 
@@ -39,13 +41,6 @@ std::vector<std::string> entries(QMenu* menu) {
         out.push_back(action->isSeparator() ? "-" : action->text().toStdString());
     }
     return out;
-}
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Closes the next modal dialog as the user does with its title bar (reject), after looking at it.
@@ -316,7 +311,7 @@ TEST_F(DesktopTest, SaveWritesTheFileUnderExactlyTheChosenName) {
     EXPECT_EQ(window()->messages, (std::vector<QString>{"Game saved."}));
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_FALSE(std::filesystem::exists(folder / "my game.pgn"));
-    EXPECT_EQ(readFile(file), controller().getPGN());
+    EXPECT_EQ(readAll(file), controller().getPGN());
 }
 
 TEST_F(DesktopTest, FailedSaveAndLoadAreReportedAndLoseNothing) {
