@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PerftTable.h"
 #include "zandrell/engines/zandrell/board/ZandrellBoard.h"
 #include "zandrell/game/board/Board.h"
 
@@ -36,32 +37,8 @@ inline FenPosition readFen(const std::string& fen) {
     return position;
 }
 
-struct PerftCase {
-    std::string name;
-    std::string fen;
-    std::vector<uint64_t> nodes; // nodes[d - 1] = leaf count at depth d
-};
-
-// The reference table tests/data/perft.tsv.
-inline std::vector<PerftCase> perftCases() {
-    std::ifstream in(std::string(PEL_TEST_DATA_DIR) + "/perft.tsv");
-    std::vector<PerftCase> cases;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        PerftCase c;
-        std::getline(fields, c.name, '\t');
-        std::getline(fields, c.fen, '\t');
-        std::string count;
-        while (std::getline(fields, count, '\t')) {
-            c.nodes.push_back(std::stoull(count));
-        }
-        cases.push_back(c);
-    }
-    return cases;
-}
+// The perft reference table tests/data/perft.tsv.
+using pelworth::tests::PerftCase;
+using pelworth::tests::perftCases;
 
 } // namespace pelworth::tests::engines

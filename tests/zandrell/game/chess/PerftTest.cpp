@@ -10,41 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "support/PerftTable.h"
 #include "zandrell/game/chess/Chess.h"
 #include "zandrell/game/chess/TestPositions.h"
 
 namespace {
 
+using pelworth::tests::PerftCase;
+using pelworth::tests::perftCases;
 using pelworth::zandrell::game::chess::Chess;
 using pelworth::zandrell::testing::positionFromFen;
 
 // Depths whose count stays at or below this run in the test suite; deeper ones are benchmarks.
 constexpr uint64_t TEST_LIMIT = 5'000'000;
-
-struct PerftCase {
-    std::string name;
-    std::string fen;
-    std::vector<uint64_t> counts; // depth 1, 2, ...
-};
-
-std::vector<PerftCase> readReferencePositions() {
-    std::ifstream in(std::string(PEL_TEST_DATA_DIR) + "/perft.tsv");
-    std::vector<PerftCase> cases;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        PerftCase c;
-        std::getline(fields, c.name, '\t');
-        std::getline(fields, c.fen, '\t');
-        for (std::string count; std::getline(fields, count, '\t');) {
-            c.counts.push_back(std::stoull(count));
-        }
-        cases.push_back(c);
-    }
-    return cases;
-}
 
 // Counted with stockfish ("go perft N").
 const std::vector<PerftCase> ORACLE_POSITIONS = {
@@ -65,9 +43,9 @@ class PerftTest : public ::testing::TestWithParam<PerftCase> {};
 TEST_P(PerftTest, countsMatchAtEveryDepthUpToTheLimit) {
     const PerftCase& c = GetParam();
     const auto position = positionFromFen(c.fen);
-    ASSERT_FALSE(c.counts.empty());
-    for (std::size_t depth = 1; depth <= c.counts.size() && c.counts[depth - 1] <= TEST_LIMIT; ++depth) {
-        EXPECT_EQ(Chess::perft(position.board, position.color, static_cast<int>(depth)), c.counts[depth - 1])
+    ASSERT_FALSE(c.nodes.empty());
+    for (std::size_t depth = 1; depth <= c.nodes.size() && c.nodes[depth - 1] <= TEST_LIMIT; ++depth) {
+        EXPECT_EQ(Chess::perft(position.board, position.color, static_cast<int>(depth)), c.nodes[depth - 1])
             << c.name << " depth " << depth;
     }
 }
@@ -75,7 +53,7 @@ TEST_P(PerftTest, countsMatchAtEveryDepthUpToTheLimit) {
 TEST_P(PerftTest, depthOneIsTheLegalMoveCount) {
     const PerftCase& c = GetParam();
     const auto position = positionFromFen(c.fen);
-    EXPECT_EQ(Chess::getLegalMoves(position.board, position.color).size(), c.counts[0]);
+    EXPECT_EQ(Chess::getLegalMoves(position.board, position.color).size(), c.nodes[0]);
     EXPECT_EQ(Chess::perft(position.board, position.color, 0), 1u);
 }
 
@@ -87,11 +65,11 @@ std::string caseName(const ::testing::TestParamInfo<PerftCase>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Reference, PerftTest, ::testing::ValuesIn(readReferencePositions()), caseName);
+INSTANTIATE_TEST_SUITE_P(Reference, PerftTest, ::testing::ValuesIn(perftCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Oracle, PerftTest, ::testing::ValuesIn(ORACLE_POSITIONS), caseName);
 
 TEST(PerftReferenceFile, holdsTheSevenPositions) {
-    EXPECT_EQ(readReferencePositions().size(), 7u);
+    EXPECT_EQ(perftCases().size(), 7u);
 }
 
 } // namespace
