@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/logging/Logger.h"
+#include "support/PerftTable.h"
 #include "zandrell/game/GameControllerException.h"
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/game/Game.h"
@@ -38,19 +39,9 @@ void play(Game& game, const std::vector<std::string>& sans) {
 }
 
 std::vector<std::string> perftFens() {
-    std::ifstream in(std::string(PEL_TEST_DATA_DIR) + "/perft.tsv");
     std::vector<std::string> fens;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string name;
-        std::string fen;
-        std::getline(fields, name, '\t');
-        std::getline(fields, fen, '\t');
-        fens.push_back(fen);
+    for (const pelworth::tests::PerftCase& c : pelworth::tests::perftCases()) {
+        fens.push_back(c.fen);
     }
     return fens;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PerftTable.h"
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/chess/Chess.h"
 #include "zandrell/game/game/Game.h"
@@ -37,18 +38,9 @@ void PrintTo(const Reference& r, std::ostream* os) {
 }
 
 std::vector<Reference> referencePositions() {
-    std::ifstream in(std::string(PEL_TEST_DATA_DIR) + "/perft.tsv");
     std::vector<Reference> positions;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        Reference r;
-        std::getline(fields, r.name, '\t');
-        std::getline(fields, r.fen, '\t');
-        positions.push_back(r);
+    for (const pelworth::tests::PerftCase& c : pelworth::tests::perftCases()) {
+        positions.push_back({c.name, c.fen});
     }
     return positions;
 }
