@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <utility>
 
+#include "lib/logging/Level.h"
 #include "lib/logging/Logger.h"
 #include "lib/util/PelTools.h"
 #include "zandrell/game/chess/Chess.h"
@@ -23,6 +25,7 @@ using lib::ChessTools;
 using move::Move;
 using move::MoveInput;
 using move::MoveTools;
+using pelworth::lib::logging::Level;
 using pelworth::lib::util::PelTools;
 
 namespace {
@@ -205,21 +208,35 @@ GameState Game::getCurrentGameState() const {
 }
 
 void Game::enterNextMove(const std::string& san) {
-    const std::vector<Move> legal = getCurrentLegalMoves();
-    saveMove(MoveTools::alterCheckSanMove(san, legal));
+    const Board& board = getCurrentBoard();
+    if (log.isLoggable(Level::FINE)) {
+        // The log shows every legal move, so all of them are annotated anyway.
+        const std::vector<Move> legal = getCurrentLegalMoves();
+        saveMove(MoveTools::alterCheckSanMove(san, legal));
+        return;
+    }
+    saveMove(MoveTools::findSanMove(san, board, colorToMove_));
 }
 
 void Game::enterNextMove(const MoveInput& move) {
-    const std::vector<Move> legal = getCurrentLegalMoves();
-    for (const Move& candidate : legal) {
-        if (PelTools::equalsIgnoreCase(candidate.getFrom(), move.getFrom()) &&
-            PelTools::equalsIgnoreCase(candidate.getTo(), move.getTo()) &&
-            candidate.getPromotion() == move.getPromotion()) {
-            saveMove(candidate);
-            return;
+    std::optional<Move> found;
+    if (log.isLoggable(Level::FINE)) {
+        // The log shows every legal move, so all of them are annotated anyway.
+        for (const Move& candidate : getCurrentLegalMoves()) {
+            if (PelTools::equalsIgnoreCase(candidate.getFrom(), move.getFrom()) &&
+                PelTools::equalsIgnoreCase(candidate.getTo(), move.getTo()) &&
+                candidate.getPromotion() == move.getPromotion()) {
+                found = candidate;
+                break;
+            }
         }
+    } else {
+        found = MoveTools::findLegalMove(move, getCurrentBoard(), colorToMove_);
     }
-    throw GameIllegalMoveException("Illegal move!");
+    if (!found) {
+        throw GameIllegalMoveException("Illegal move!");
+    }
+    saveMove(*found);
 }
 
 void Game::switchCurrentColorToMove() {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
+#include <utility>
 
 #include "lib/util/PelTools.h"
 #include "zandrell/game/board/BoardTools.h"
@@ -188,6 +190,129 @@ std::string sanWith(const Move& move, const Board& board, const MoveList& legal)
     return sanOf(move, board, legal);
 }
 
+bool isCastlingShort(int32_t piece, int from, int to) {
+    return piece == Board::PIECE_KING && ((from == 25 && to == 27) || (from == 95 && to == 97));
+}
+
+bool isCastlingLong(int32_t piece, int from, int to) {
+    return piece == Board::PIECE_KING && ((from == 25 && to == 23) || (from == 95 && to == 93));
+}
+
+// A SAN text as read: a castling of either kind, or the moving piece, the target square name, the
+// disambiguation hint and the promotion piece (0: not compared).
+struct SanQuery {
+    bool castling = false;
+    bool longCastling = false;
+    int32_t piece = Board::PIECE_PAWN;
+    std::string target;
+    std::string hint;
+    int32_t promotion = 0;
+
+    // True when a non-castling move with these properties is a candidate for the text.
+    bool fits(int32_t movingPiece, const std::string& from, const std::string& to,
+              int32_t movePromotion) const {
+        return movingPiece == piece && PelTools::equalsIgnoreCase(to, target) && fitsHint(from, hint) &&
+               (promotion == 0 || movePromotion == promotion);
+    }
+};
+
+// Reads a SAN text without looking at any move; throws MoveException for a text that is not SAN.
+SanQuery readSan(const std::string& san) {
+    if (san.size() > MoveTools::MAX_SAN_LENGTH) {
+        throw MoveException("Move text too long: " + san.substr(0, MoveTools::MAX_SAN_LENGTH) + "...");
+    }
+    for (const char c : san) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code <= 0x20 || code >= 0x7F) {
+            throw MoveException("Unknown character in move text: " + san);
+        }
+    }
+
+    SanQuery query;
+    if (san.starts_with("O-O-O") || san.starts_with("O-O")) {
+        query.castling = true;
+        query.longCastling = san.starts_with("O-O-O");
+        return query;
+    }
+
+    std::string text = san;
+    if (!text.empty() && (text.back() == '+' || text.back() == '#')) {
+        text.pop_back();
+    }
+    if (text.size() >= 2 && text[text.size() - 2] == '=') {
+        query.promotion = pieceByLetter(text.back());
+        text.resize(text.size() - 2);
+    }
+    if (text.size() < 2) {
+        throw MoveException("Move text too short: " + san);
+    }
+    query.target = text.substr(text.size() - 2);
+    std::string prefix = text.substr(0, text.size() - 2);
+    if (!prefix.empty() && prefix.back() == 'x') {
+        prefix.pop_back();
+        if (prefix.empty()) {
+            throw MoveException("No piece or file before the capture mark: " + san);
+        }
+    }
+
+    query.hint = prefix;
+    if (!prefix.empty() && prefix[0] >= 'A' && prefix[0] <= 'Z') {
+        query.piece = pieceByLetter(prefix[0]);
+        query.hint = prefix.substr(1);
+    }
+    return query;
+}
+
+// True when a legal move with these square names and promotion is the move asked for: the same
+// from- and to-square names in any letter case and the same promotion code.
+bool sameMove(const std::string& from, const std::string& to, int32_t promotion, const MoveInput& asked) {
+    return PelTools::equalsIgnoreCase(from, asked.getFrom()) &&
+           PelTools::equalsIgnoreCase(to, asked.getTo()) && promotion == asked.getPromotion();
+}
+
+// True when annotating some legal move of the list could throw: the annotation looks up the other
+// side's king after the move, which fails when that side has no king or several, or when a move
+// removes it (only on boards that no game reaches). The callers then annotate every legal move,
+// so that they fail as that does.
+bool annotationMayFail(const Board& board, int color, const MoveList& legal) {
+    const int32_t owner = Chess::convertColor(color);
+    int king = 0;
+    try {
+        king = ChessPiece::getSingleKingField(board, Board::invertOwner(owner));
+    } catch (const std::exception&) {
+        return true;
+    }
+    const Board::BoardArray& squares = board.getBoardArray();
+    const int enPassant = squares[Board::IDX_ENPASSANT_FIELD];
+    const bool white = owner == Board::OWNER_WHITE;
+    for (const chess::CompactMove& m : legal) {
+        const int32_t piece = board.getPieceCode(m.from);
+        if (m.to == king ||
+            (piece == Board::PIECE_PAWN && m.to == enPassant && m.to + (white ? -10 : 10) == king)) {
+            return true;
+        }
+        if (isCastlingShort(piece, m.from, m.to) || isCastlingLong(piece, m.from, m.to)) {
+            // The rook's squares before and after the castling.
+            const int rooks[] = {white ? 28 : 98, white ? 21 : 91, white ? 26 : 96, white ? 24 : 94};
+            for (const int square : rooks) {
+                if (square == king) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// The annotated move of one legal move of the list, as alterMoves gives it.
+Move annotateLegal(const chess::CompactMove& m, const Board& board, int color, const MoveList& legal) {
+    Move annotated =
+        annotate(MoveInput(BoardTools::fieldToCoord(m.from), BoardTools::fieldToCoord(m.to), m.promotion),
+                 board, color);
+    annotated.setSanDescription(sanWith(annotated, board, legal));
+    return annotated;
+}
+
 } // namespace
 
 Move MoveTools::alterMove(const MoveInput& move, const Board& board, int color) {
@@ -220,67 +345,76 @@ std::string MoveTools::getSanDescription(const Move& move, const Board& board, i
 }
 
 Move MoveTools::alterCheckSanMove(const std::string& san, const std::vector<Move>& moves) {
-    if (san.size() > MAX_SAN_LENGTH) {
-        throw MoveException("Move text too long: " + san.substr(0, MAX_SAN_LENGTH) + "...");
-    }
-    for (const char c : san) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code <= 0x20 || code >= 0x7F) {
-            throw MoveException("Unknown character in move text: " + san);
-        }
-    }
-
-    if (san.starts_with("O-O-O") || san.starts_with("O-O")) {
-        const bool longCastling = san.starts_with("O-O-O");
-        for (const Move& move : moves) {
-            if (longCastling ? move.isCastlingLong() : move.isCastlingShort()) {
-                return move;
-            }
-        }
-        throw GameIllegalMoveException("Castling move not found");
-    }
-
-    std::string text = san;
-    if (!text.empty() && (text.back() == '+' || text.back() == '#')) {
-        text.pop_back();
-    }
-    int32_t promotion = 0;
-    if (text.size() >= 2 && text[text.size() - 2] == '=') {
-        promotion = pieceByLetter(text.back());
-        text.resize(text.size() - 2);
-    }
-    if (text.size() < 2) {
-        throw MoveException("Move text too short: " + san);
-    }
-    const std::string target = text.substr(text.size() - 2);
-    std::string prefix = text.substr(0, text.size() - 2);
-    if (!prefix.empty() && prefix.back() == 'x') {
-        prefix.pop_back();
-        if (prefix.empty()) {
-            throw MoveException("No piece or file before the capture mark: " + san);
-        }
-    }
-
-    int32_t piece = Board::PIECE_PAWN;
-    std::string hint = prefix;
-    if (!prefix.empty() && prefix[0] >= 'A' && prefix[0] <= 'Z') {
-        piece = pieceByLetter(prefix[0]);
-        hint = prefix.substr(1);
-    }
-
+    const SanQuery query = readSan(san);
     const Move* found = nullptr;
     int candidates = 0;
     for (const Move& move : moves) {
-        if (move.getStartingPiece() == piece && PelTools::equalsIgnoreCase(move.getTo(), target) &&
-            fitsHint(move.getFrom(), hint) && (promotion == 0 || move.getPromotion() == promotion)) {
+        if (query.castling) {
+            if (query.longCastling ? move.isCastlingLong() : move.isCastlingShort()) {
+                return move;
+            }
+        } else if (query.fits(move.getStartingPiece(), move.getFrom(), move.getTo(), move.getPromotion())) {
             found = &move;
             ++candidates;
         }
+    }
+    if (query.castling) {
+        throw GameIllegalMoveException("Castling move not found");
     }
     if (candidates != 1) {
         throw GameIllegalMoveException("No unique move found. " + std::to_string(candidates));
     }
     return *found;
+}
+
+Move MoveTools::findSanMove(const std::string& san, const Board& board, int color) {
+    MoveList legal;
+    Chess::generateLegalMoves(board, Chess::convertColor(color), legal);
+    if (annotationMayFail(board, color, legal)) {
+        return alterCheckSanMove(san, alterMoves(Chess::getLegalMoves(board, color), board, color));
+    }
+    const SanQuery query = readSan(san);
+    const chess::CompactMove* found = nullptr;
+    int candidates = 0;
+    for (const chess::CompactMove& m : legal) {
+        const int32_t piece = board.getPieceCode(m.from);
+        if (query.castling) {
+            if (query.longCastling ? isCastlingLong(piece, m.from, m.to)
+                                   : isCastlingShort(piece, m.from, m.to)) {
+                return annotateLegal(m, board, color, legal);
+            }
+        } else if (query.fits(piece, BoardTools::fieldToCoord(m.from), BoardTools::fieldToCoord(m.to),
+                              m.promotion)) {
+            found = &m;
+            ++candidates;
+        }
+    }
+    if (query.castling) {
+        throw GameIllegalMoveException("Castling move not found");
+    }
+    if (candidates != 1) {
+        throw GameIllegalMoveException("No unique move found. " + std::to_string(candidates));
+    }
+    return annotateLegal(*found, board, color, legal);
+}
+
+std::optional<Move> MoveTools::findLegalMove(const MoveInput& move, const Board& board, int color) {
+    MoveList legal;
+    Chess::generateLegalMoves(board, Chess::convertColor(color), legal);
+    if (annotationMayFail(board, color, legal)) {
+        for (Move& candidate : alterMoves(Chess::getLegalMoves(board, color), board, color)) {
+            if (sameMove(candidate.getFrom(), candidate.getTo(), candidate.getPromotion(), move)) {
+                return std::move(candidate);
+            }
+        }
+        return std::nullopt;
+    }
+    for (const chess::CompactMove& m : legal) {
+        if (sameMove(BoardTools::fieldToCoord(m.from), BoardTools::fieldToCoord(m.to), m.promotion, move)) {
+            return annotateLegal(m, board, color, legal);
+        }
+    }
+    return std::nullopt;
 }
 
 std::string MoveTools::getMoveDump(const Move& move) {

@@ -14,6 +14,7 @@
 // dropped, as is an "x" before the target. Colours are -1 (White) and 1 (Black); the colour is the
 // side that makes the move.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,15 @@ public:
     // mark with nothing before it ("xd5"), or a piece or promotion letter outside K Q R B N P
     // ("Unknown piece description"). moves is not changed.
     static Move alterCheckSanMove(const std::string& san, const std::vector<Move>& moves);
+    // The annotated legal move of color on board that the SAN text denotes: the same move, with
+    // the same annotations and the same exceptions, as alterCheckSanMove over alterMoves of all
+    // legal moves, but only the move found is annotated. ChessException when the mover has no
+    // king or several.
+    static Move findSanMove(const std::string& san, const board::Board& board, int color);
+    // The annotated legal move of color on board with the from- and to-square names of move (any
+    // letter case) and its promotion code, as alterMoves of all legal moves gives it; nullopt when
+    // there is none. Only that move is annotated.
+    static std::optional<Move> findLegalMove(const MoveInput& move, const board::Board& board, int color);
 
     // The move line: the SAN text brought to exactly 6 characters (blanks added, or cut), then for
     // a scored move "Score: <score>" when -99000 < score < 99000, else "Mate in <n>" with n = 99999
