@@ -1,12 +1,15 @@
 // xboard protocol loop fed a whole conversation: the input is the interface's standard input, line
-// by line, with the built-in engine playing at a fixed depth of 1 or 2. Time commands that would make
-// a search last ("sd 9", "st 5", "level 40 5 0") are first read here with the protocol's own number
-// readers and then replaced by their quickest form, so every conversation ends quickly. The loop
-// must end at "quit" or at the end of the input without escaping exception; everything it writes
-// is a whole known line: the feature line first, then only "move " lines, each the move just entered
-// into the game that reports it and legal in the position before it, and result lines of the
-// game-end table.
+// by line, with the built-in engine playing at a fixed depth of 1 or 2. The first byte chooses the
+// pace: odd, each line waits (up to two seconds) until the engine has answered the line before, as
+// an interface does that waits for the engine's move; even, the lines come at once, so searches are
+// overtaken by new moves and "new" (the end of the input waits for the last search in both). Time commands
+// that would make a search last ("sd 9", "st 5", "level 40 5 0") are first read here with the protocol's own
+// number readers and then replaced by their quickest form, so every conversation ends quickly. The loop must
+// end at "quit" or at the end of the input without escaping exception; everything it writes is a whole known
+// line: the feature line first, then only "move " lines, each naming (as read here) the move just entered
+// into the game that reports it, legal in the position before it, and result lines of the game-end table.
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -19,10 +22,11 @@
 #include "lib/exceptions/NumberFormatException.h"
 #include "zandrell/clients/xboard/controller/XBoardSettings.h"
 #include "zandrell/clients/xboard/xbif/XBoardInterface.h"
-#include "zandrell/clients/xboard/xbif/XBoardMove.h"
 #include "zandrell/clients/xboard/xbif/XBoardProtocol.h"
+#include "zandrell/engines/Engine.h"
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/game/GameController.h"
+#include "zandrell/game/board/Board.h"
 #include "zandrell/game/game/Game.h"
 
 namespace {
@@ -31,7 +35,6 @@ using pelworth::lib::exceptions::NumberFormatException;
 using pelworth::tests::fuzz::printable;
 using pelworth::zandrell::clients::xboard::controller::XBoardSettings;
 using pelworth::zandrell::clients::xboard::xbif::XBoardInterface;
-using pelworth::zandrell::clients::xboard::xbif::XBoardMove;
 using pelworth::zandrell::clients::xboard::xbif::XBoardProtocol;
 using pelworth::zandrell::engines::EngineSettings;
 using pelworth::zandrell::game::GameController;
@@ -103,6 +106,74 @@ std::string quickForm(const std::string& line) {
         return line; // refused by the loop in the same way
     }
 }
+
+// True when a move text of the protocol, read here on its own, names the move: "O-O" and "O-O-O"
+// for the castlings, else from-square, to-square and the promotion letter in lower case.
+bool fitsText(const std::string& text, const pelworth::zandrell::game::move::Move& move) {
+    using pelworth::zandrell::game::board::Board;
+    if (text == "O-O" || text == "O-O-O") {
+        return text == "O-O" ? move.isCastlingShort() : move.isCastlingLong();
+    }
+    if (move.isCastlingShort() || move.isCastlingLong() || (text.size() != 4 && text.size() != 5) ||
+        text.substr(0, 2) != move.getFrom() || text.substr(2, 2) != move.getTo()) {
+        return false;
+    }
+    static constexpr std::pair<char, int32_t> letters[] = {{'q', Board::PIECE_QUEEN},
+                                                           {'r', Board::PIECE_ROOK},
+                                                           {'b', Board::PIECE_BISHOP},
+                                                           {'n', Board::PIECE_KNIGHT}};
+    if (text.size() == 4) {
+        return move.getPromotion() == 0;
+    }
+    for (const auto& [letter, piece] : letters) {
+        if (text[4] == letter) {
+            return move.getPromotion() == piece;
+        }
+    }
+    return false;
+}
+
+// The interface's standard input: one line at a time; in the waiting pace the next line only once
+// the search of the current game has ended, and in both paces the end of the input only then (main
+// thread, where the loop reads).
+class PacedInput : public std::streambuf {
+public:
+    PacedInput(std::vector<Line> lines, bool waiting) : lines_(std::move(lines)), waiting_(waiting) {}
+
+    void setInterface(const XBoardInterface* interface) { interface_ = interface; }
+
+protected:
+    int_type underflow() override {
+        if (next_ >= lines_.size() || (waiting_ && next_ > 0)) {
+            waitForEngine();
+        }
+        if (next_ >= lines_.size()) {
+            return traits_type::eof();
+        }
+        current_ = lines_[next_].text + lines_[next_].end;
+        ++next_;
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return current_.empty() ? underflow() : traits_type::to_int_type(current_[0]);
+    }
+
+private:
+    void waitForEngine() const {
+        if (interface_ == nullptr) {
+            return;
+        }
+        if (const GameController* game = interface_->getGameController()) {
+            if (const auto engine = game->getCalculatingEngine()) {
+                engine->waitForEnd(std::chrono::milliseconds(2000));
+            }
+        }
+    }
+
+    const std::vector<Line> lines_;
+    const bool waiting_;
+    const XBoardInterface* interface_ = nullptr;
+    std::size_t next_ = 0;
+    std::string current_;
+};
 
 // The interface's standard output: checks every line as it is written (on the main thread or an
 // engine thread, always whole under the interface's writer lock) and keeps the first problem.
@@ -187,9 +258,9 @@ private:
             return;
         }
         const auto& last = game.getLastMove();
-        if (XBoardMove::zand2XBoard(last) != text) {
-            report("\"move " + printable(text) + "\" written, but the game's last move is " +
-                   XBoardMove::zand2XBoard(last));
+        if (!fitsText(text, last)) {
+            report("\"move " + printable(text) + "\" written, but the game's last move is " + last.getFrom() +
+                   last.getTo() + " (promotion " + std::to_string(last.getPromotion()) + ")");
             return;
         }
         const Game before(boards[boards.size() - 2], -game.getCurrentColorToMove());
@@ -212,15 +283,23 @@ private:
 } // namespace
 
 PEL_FUZZ_TARGET(xboard) {
-    std::string conversation;
-    for (const Line& line : splitLines(pelworth::tests::fuzz::asText(data, size))) {
-        conversation += quickForm(line.text) + line.end;
+    if (size == 0) {
+        return;
     }
-    std::istringstream in(conversation);
+    const bool waiting = (data[0] & 1) != 0;
+    std::vector<Line> lines = splitLines(pelworth::tests::fuzz::asText(data + 1, size - 1));
+    std::string conversation;
+    for (Line& line : lines) {
+        line.text = quickForm(line.text);
+        conversation += line.text + line.end;
+    }
+    PacedInput input(std::move(lines), waiting);
+    std::istream in(&input);
     CheckingOutput checker(settings().XBOARD_FEATURES);
     std::ostream out(&checker);
     {
         XBoardInterface interface(settings(), in, out);
+        input.setInterface(&interface);
         interface.playGame();
     }
     if (const auto problem = checker.problem()) {
