@@ -121,7 +121,6 @@ private:
     std::optional<game::board::Board> board_;
     int colorToMove_ = -1;
     std::shared_ptr<const EngineResult> engineResult_;
-    bool threadStarted_ = false;
     bool finished_ = false;
 
     // The engine's own lock: the listener list and the notifications. Re-entrant, so a listener
