@@ -4,6 +4,11 @@
 // disambiguation); the game record enters the same move; a refused text is refused by the game
 // record too and leaves it unchanged. Every position reached keeps the FEN and SAN round trips.
 
+// g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string, which the messages here use.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <array>
 #include <cctype>
 #include <string>
