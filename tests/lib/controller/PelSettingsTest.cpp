@@ -28,6 +28,7 @@
 #include "lib/util/PelTools.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/LogRecorder.h"
 
 using namespace pelworth::lib;
 using controller::PelControllerSettings;
@@ -157,18 +158,6 @@ std::string kindOf(std::exception_ptr error) {
 }
 
 // Keeps the messages of the records that reach the settings logger.
-class RecordingHandler : public logging::Handler {
-public:
-    void publish(const logging::LogRecord& record) override {
-        std::lock_guard lock(mutex_);
-        records.push_back(record);
-    }
-    std::vector<logging::LogRecord> records;
-
-private:
-    std::mutex mutex_;
-};
-
 class PelSettingsTest : public ::testing::Test {
 protected:
     std::filesystem::path folder = TempHome::makeFolder("settings");
@@ -488,7 +477,7 @@ protected:
     }
     std::vector<std::string> warnings() const {
         std::vector<std::string> found;
-        for (const auto& record : handler->records) {
+        for (const auto& record : handler->records()) {
             if (record.level == logging::Level::WARNING) {
                 found.push_back(record.message);
             }
@@ -496,7 +485,7 @@ protected:
         return found;
     }
     logging::Logger& logger = logging::Logger::getLogger("pelworth.lib.controller.PelSettings");
-    std::shared_ptr<RecordingHandler> handler = std::make_shared<RecordingHandler>();
+    std::shared_ptr<pelworth::tests::LogRecorder> handler = std::make_shared<pelworth::tests::LogRecorder>();
 };
 
 TEST_F(ReadOrDefaultsTest, MissingFileIsWrittenWithDefaults) {
@@ -532,7 +521,7 @@ TEST_F(ReadOrDefaultsTest, UnreadableFileIsKeptAsBakBeforeTheDefaultsReplaceIt) 
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
-        handler->records.clear();
+        handler->clear();
         writeAll(file, text);
         writeAll(PelSettings::backupPathFor(file), "older backup");
         FrontSettings settings;

@@ -4,16 +4,13 @@
 #include <vector>
 
 #include "lib/logging/Logger.h"
+#include "support/LogRecorder.h"
 
 using namespace pelworth::lib::logging;
 
 namespace {
 
-class CollectingHandler : public Handler {
-public:
-    void publish(const LogRecord& record) override { records.push_back(record); }
-    std::vector<LogRecord> records;
-};
+using CollectingHandler = pelworth::tests::LogRecorder;
 
 class LoggerTest : public ::testing::Test {
 protected:
@@ -42,10 +39,10 @@ TEST_F(LoggerTest, RecordsReachTheHandlersOfAncestors) {
     Logger::getLogger("t2.x").addHandler(mid);
     Logger::getLogger("t2.x.C").info("hello");
     Logger::getLogger("t2.y").info("other");
-    ASSERT_EQ(top->records.size(), 2u);
-    ASSERT_EQ(mid->records.size(), 1u);
-    EXPECT_EQ(mid->records[0].loggerName, "t2.x.C");
-    EXPECT_EQ(mid->records[0].message, "hello");
+    ASSERT_EQ(top->records().size(), 2u);
+    ASSERT_EQ(mid->records().size(), 1u);
+    EXPECT_EQ(mid->records()[0].loggerName, "t2.x.C");
+    EXPECT_EQ(mid->records()[0].message, "hello");
 }
 
 TEST_F(LoggerTest, DisabledCallBuildsNoText) {
@@ -58,7 +55,7 @@ TEST_F(LoggerTest, DisabledCallBuildsNoText) {
     log.setLevel(Level::ALL);
     log.fine([&] { ++built; return std::string("expensive"); });
     EXPECT_EQ(built, 1);
-    ASSERT_EQ(handler->records.size(), 1u);
+    ASSERT_EQ(handler->records().size(), 1u);
 }
 
 TEST_F(LoggerTest, OffPublishesNothing) {
@@ -67,5 +64,5 @@ TEST_F(LoggerTest, OffPublishesNothing) {
     log.addHandler(handler);
     log.setLevel(Level::OFF);
     log.severe("x");
-    EXPECT_TRUE(handler->records.empty());
+    EXPECT_TRUE(handler->records().empty());
 }

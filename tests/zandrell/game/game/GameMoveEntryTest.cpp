@@ -27,6 +27,7 @@
 #include "zandrell/game/move/Move.h"
 #include "zandrell/game/move/MoveInput.h"
 #include "zandrell/game/move/MoveTools.h"
+#include "support/LogRecorder.h"
 
 using namespace pelworth::zandrell::game;
 using board::Board;
@@ -319,18 +320,6 @@ TEST(GameMoveEntry, BoardsWhereAnnotatingFailsFailTheSameWay) {
     }
 }
 
-namespace {
-
-class CollectingHandler : public pelworth::lib::logging::Handler {
-public:
-    void publish(const pelworth::lib::logging::LogRecord& record) override {
-        messages.push_back(record.message);
-    }
-    std::vector<std::string> messages;
-};
-
-} // namespace
-
 TEST(GameMoveEntry, AtFineLevelBothFormsLogTheLegalMovesAndEnterTheSameMoves) {
     using pelworth::lib::logging::Level;
     using pelworth::lib::logging::Logger;
@@ -338,7 +327,7 @@ TEST(GameMoveEntry, AtFineLevelBothFormsLogTheLegalMovesAndEnterTheSameMoves) {
     const std::vector<Move> legal = allAnnotated(start);
 
     Logger::resetAll();
-    auto handler = std::make_shared<CollectingHandler>();
+    auto handler = std::make_shared<pelworth::tests::LogRecorder>();
     auto& logger = Logger::getLogger("pelworth.zandrell.game.game.Game");
     logger.addHandler(handler);
     logger.setLevel(Level::FINE);
@@ -359,7 +348,7 @@ TEST(GameMoveEntry, AtFineLevelBothFormsLogTheLegalMovesAndEnterTheSameMoves) {
     EXPECT_EQ(rejected, "fails GameIllegalMoveException: No unique move found. 0");
     EXPECT_EQ(illegal, "fails GameIllegalMoveException: Illegal move!");
     long legalLines = 0;
-    for (const std::string& message : handler->messages) {
+    for (const std::string& message : handler->messages()) {
         if (message.starts_with("Legal moves found for current position: \nNa3   \nNc3   \nNf3   \n")) {
             ++legalLines;
         }

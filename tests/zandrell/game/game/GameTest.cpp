@@ -18,6 +18,7 @@
 #include "zandrell/game/game/GameState.h"
 #include "zandrell/game/move/Move.h"
 #include "zandrell/game/move/MoveInput.h"
+#include "support/LogRecorder.h"
 
 using namespace pelworth::zandrell::game;
 using board::Board;
@@ -296,36 +297,24 @@ TEST(GameMoves, AnUnknownColourIsRejected) {
     EXPECT_THROW(Game(Board(), 2), GameException);
 }
 
-namespace {
-
-class CollectingHandler : public pelworth::lib::logging::Handler {
-public:
-    void publish(const pelworth::lib::logging::LogRecord& record) override {
-        messages.push_back(record.message);
-    }
-    std::vector<std::string> messages;
-};
-
-} // namespace
-
 TEST(GameLogging, FineLevelLogsTheMoveTheBoardAndTheFen) {
     using pelworth::lib::logging::Level;
     using pelworth::lib::logging::Logger;
     Logger::resetAll();
-    auto handler = std::make_shared<CollectingHandler>();
+    auto handler = std::make_shared<pelworth::tests::LogRecorder>();
     auto& logger = Logger::getLogger("pelworth.zandrell.game.game.Game");
     logger.addHandler(handler);
 
     Game quiet{Board(), Game::COLOR_WHITE};
     quiet.enterNextMove("e4");
-    EXPECT_TRUE(handler->messages.empty());
+    EXPECT_TRUE(handler->messages().empty());
 
     logger.setLevel(Level::FINE);
     Game game{Board(), Game::COLOR_WHITE};
     game.enterNextMove("e4");
     Logger::resetAll();
 
-    const std::vector<std::string>& m = handler->messages;
+    const std::vector<std::string> m = handler->messages();
     ASSERT_GE(m.size(), 5u);
     EXPECT_TRUE(m[0].starts_with("Initial chessboard:\n8 BR BN BB BQ BK BB BN BR \n")) << m[0];
     EXPECT_TRUE(m[1].starts_with("Legal moves found for current position: \nNa3   \nNc3   \nNf3   \n"))

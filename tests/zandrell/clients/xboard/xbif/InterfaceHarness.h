@@ -30,6 +30,7 @@
 #include "zandrell/game/game/Game.h"
 #include "zandrell/game/move/MoveInput.h"
 #include "zandrell/game/player/EngineRegistry.h"
+#include "support/LogRecorder.h"
 
 namespace pelworth::tests::xboard {
 
@@ -219,23 +220,8 @@ private:
     int flushes_ = 0;
 };
 
-class LogCollector : public lib::logging::Handler {
+class LogCollector : public pelworth::tests::LogRecorder {
 public:
-    void publish(const lib::logging::LogRecord& record) override {
-        std::lock_guard lock(mutex_);
-        records_.push_back(record);
-    }
-    std::vector<lib::logging::LogRecord> records() {
-        std::lock_guard lock(mutex_);
-        return records_;
-    }
-    std::vector<std::string> messages() {
-        std::vector<std::string> texts;
-        for (const auto& r : records()) {
-            texts.push_back(r.message);
-        }
-        return texts;
-    }
     // The first record with exactly this message, if any.
     std::optional<lib::logging::LogRecord> find(const std::string& message) {
         for (const auto& r : records()) {
@@ -252,10 +238,6 @@ public:
         }
         return n;
     }
-
-private:
-    std::mutex mutex_;
-    std::vector<lib::logging::LogRecord> records_;
 };
 
 // The protocol loop of one test on its own thread, with the scripted engine, all log levels

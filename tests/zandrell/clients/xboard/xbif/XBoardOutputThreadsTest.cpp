@@ -10,21 +10,12 @@
 
 #include "lib/logging/Logger.h"
 #include "zandrell/clients/xboard/xbif/XBoardOutput.h"
+#include "support/LogRecorder.h"
 
 using namespace pelworth::lib::logging;
 using pelworth::zandrell::clients::xboard::xbif::XBoardOutput;
 
 namespace {
-
-class CollectingHandler : public Handler {
-public:
-    void publish(const LogRecord& record) override {
-        std::lock_guard lock(mutex);
-        messages.push_back(record.message);
-    }
-    std::mutex mutex;
-    std::vector<std::string> messages;
-};
 
 // A stream buffer that hands each character on by itself, as an unbuffered console would: a writer
 // that wrote a line in pieces would show up here as interleaved text.
@@ -52,7 +43,7 @@ protected:
 
 TEST(XBoardOutputThreadsTest, LinesFromManyThreadsStayWholeAndMatchTheLogOrder) {
     Logger::resetAll();
-    auto handler = std::make_shared<CollectingHandler>();
+    auto handler = std::make_shared<pelworth::tests::LogRecorder>();
     auto& log = Logger::getLogger("pelworth.test.XBoardOutput");
     log.addHandler(handler);
 
@@ -87,9 +78,10 @@ TEST(XBoardOutputThreadsTest, LinesFromManyThreadsStayWholeAndMatchTheLogOrder) 
             EXPECT_TRUE(distinct.count("move from thread " + std::to_string(t) + " number " + std::to_string(i)));
         }
     }
-    ASSERT_EQ(handler->messages.size(), lines.size());
+    const std::vector<std::string> messages = handler->messages();
+    ASSERT_EQ(messages.size(), lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(handler->messages[i], "Sending to xboard -> " + lines[i]);
+        EXPECT_EQ(messages[i], "Sending to xboard -> " + lines[i]);
     }
     Logger::resetAll();
 }

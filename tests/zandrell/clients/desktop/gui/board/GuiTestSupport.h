@@ -18,6 +18,7 @@
 #include "lib/logging/Logger.h"
 #include "zandrell/clients/desktop/controller/DesktopController.h"
 #include "zandrell/clients/desktop/controller/DesktopSettings.h"
+#include "support/LogRecorder.h"
 
 namespace pelworth::tests::desktop {
 
@@ -39,28 +40,7 @@ inline zandrell::clients::desktop::controller::DesktopController& initDesktopCon
 }
 
 // Collects the records of one logger (and below).
-class LogCollector : public lib::logging::Handler {
-public:
-    void publish(const lib::logging::LogRecord& record) override {
-        std::lock_guard lock(mutex_);
-        records_.push_back(record);
-    }
-    // The messages of the records at the level, in order.
-    std::vector<std::string> messages(lib::logging::Level level) const {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> out;
-        for (const auto& r : records_) {
-            if (r.level == level) {
-                out.push_back(r.message);
-            }
-        }
-        return out;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<lib::logging::LogRecord> records_;
-};
+using LogCollector = pelworth::tests::LogRecorder;
 
 // Keeps a collector attached for a scope.
 class ScopedLogCollector {
