@@ -1,6 +1,6 @@
 #pragma once
-// EngineException: a failure of an engine. The search also raises it ("Abort search") to unwind a
-// depth that a stop request interrupted, and catches it itself.
+// EngineException: a failure of an engine. Its kind SearchAbortedException ("Abort search") unwinds a
+// depth that a stop request interrupted; the engine catches that one itself.
 
 #include "zandrell/game/GameControllerException.h"
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -12,6 +14,9 @@
 #include <thread>
 
 #include "zandrell/engines/EngineException.h"
+#include "zandrell/engines/zandrell/SearchAbortedException.h"
+#include "zandrell/engines/zandrell/ZandrellHashTable.h"
+#include "zandrell/engines/zandrell/ZandrellPlainSearch.h"
 #include "zandrell/engines/zandrell/ZandrellSearch.h"
 #include "zandrell/engines/zandrell/ai/ZandrellAiTools.h"
 #include "zandrell/engines/zandrell/board/pieces/ZandrellPiece.h"
@@ -61,23 +66,107 @@ int defaultThreads() {
 
 } // namespace
 
-// The workers of one engine, kept from depth to depth so their move buffers are allocated once.
+// The helper threads of one search (worker 0 is the engine thread itself). They are started with
+// the search, wait for each depth, work on it until none of its root moves is left, and are joined
+// when the search ends.
 class ZandrellEngine::Workers {
 public:
-    Workers(const std::atomic<bool>& running, int maxQuiescenceDepth)
-        : running_(running), maxQ_(maxQuiescenceDepth) {}
-
-    ZandrellSearch& at(std::size_t i) {
-        while (searches_.size() <= i) {
-            searches_.push_back(std::make_unique<ZandrellSearch>(running_, maxQ_));
+    Workers(ZandrellEngine& engine, std::size_t helpers) : engine_(engine) {
+        for (std::size_t w = 1; w <= helpers; ++w) {
+            try {
+                threads_.emplace_back([this, w] { loop(w); });
+            } catch (const std::system_error&) {
+                break; // fewer helpers: the others share the work
+            }
         }
-        return *searches_[i];
+    }
+    ~Workers() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) {
+            t.join();
+        }
+    }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    std::size_t helpers() const { return threads_.size(); }
+
+    // Works on job with the engine thread and the first helpers of them; returns when every one of
+    // them has left it.
+    void run(Depth& job, std::size_t helpers) {
+        helpers = std::min(helpers, threads_.size());
+        {
+            std::lock_guard lock(mutex_);
+            job_ = &job;
+            wanted_ = helpers;
+            active_ = helpers;
+            ++generation_;
+        }
+        wake_.notify_all();
+        engine_.work(job, 0);
+        std::unique_lock lock(mutex_);
+        left_.wait(lock, [this] { return active_ == 0; });
+        job_ = nullptr;
     }
 
 private:
-    const std::atomic<bool>& running_;
-    int maxQ_;
-    std::vector<std::unique_ptr<ZandrellSearch>> searches_;
+    void loop(std::size_t w) {
+        uint64_t seen = 0;
+        for (;;) {
+            Depth* job = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+                if (quit_) {
+                    return;
+                }
+                seen = generation_;
+                if (w > wanted_) {
+                    continue;
+                }
+                job = job_;
+            }
+            engine_.work(*job, w);
+            std::lock_guard lock(mutex_);
+            if (--active_ == 0) {
+                left_.notify_all();
+            }
+        }
+    }
+
+    ZandrellEngine& engine_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable left_;
+    Depth* job_ = nullptr;
+    std::size_t wanted_ = 0;
+    std::size_t active_ = 0;
+    uint64_t generation_ = 0;
+    bool quit_ = false;
+};
+
+// One depth as the workers share it.
+struct ZandrellEngine::Depth {
+    int depth = 0;
+    bool abortable = false;
+    std::size_t size = 0;
+    std::vector<SearchMove> moves; // list order
+    std::vector<int> guesses;      // the scores of the depth before
+    std::vector<char> hasGuess;
+    std::vector<std::size_t> handOut; // the order in which root moves are taken up
+    std::atomic<std::size_t> next{0};
+    std::unique_ptr<std::atomic<bool>[]> finished; // a score is in; cancels the helpers of that move
+    std::unique_ptr<std::atomic<int>[]> workersOn;
+    std::vector<int> scores; // written once, by whoever finished the move
+    std::vector<int64_t> costs;
+    std::atomic<bool> aborted{false};
+    std::mutex errorMutex;
+    std::exception_ptr error;
 };
 
 ZandrellEngine::ZandrellEngine() : threads_(defaultThreads()) {
@@ -128,13 +217,33 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
 
     const std::shared_ptr<const EngineSettings> settings = settingsOrDefaults();
     maxQuiescenceDepth_ = settings->MAX_QUIESCENCE_DEPTH;
-    workers_ = std::make_unique<Workers>(runningFlag(), maxQuiescenceDepth_);
     const bool fixedDepth = settings->GAME_MODE == EngineSettings::GAME_MODE_FIXED_DEPTH;
     const int depthLimit = std::max(1, settings->FIXED_DEPTH);
 
     if (currentMoveList_.empty() || !isRunning()) {
         return createBestCurrentResult();
     }
+    ZandrellHashTable& table = ZandrellHashTable::shared();
+    ZandrellHashTable& captureTable = ZandrellHashTable::sharedCaptures();
+    table.newSearch();
+    captureTable.newSearch();
+    Workers workers(*this, threads_ > 1 ? static_cast<std::size_t>(threads_ - 1) : 0);
+    workers_ = &workers;
+    fast_.clear();
+    plain_.clear();
+    for (std::size_t w = 0; w <= workers.helpers(); ++w) {
+        if (searchKind_ == SearchKind::FAST) {
+            fast_.push_back(
+                std::make_unique<ZandrellSearch>(runningFlag(), table, captureTable, maxQuiescenceDepth_));
+        } else {
+            plain_.push_back(std::make_unique<ZandrellPlainSearch>(runningFlag(), maxQuiescenceDepth_));
+        }
+    }
+    struct Release {
+        ZandrellEngine& engine;
+        ~Release() { engine.workers_ = nullptr; }
+    } release{*this};
+
     for (;;) {
         ++currentPlannedSearchDepth_;
         searchDepth(currentPlannedSearchDepth_);
@@ -157,107 +266,148 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
 
 bool ZandrellEngine::searchDepth(int depth) {
     const std::size_t n = currentMoveList_.size();
-    std::vector<SearchMove> moves(n);
+    Depth job;
+    job.depth = depth;
+    job.abortable = abortable_;
+    job.size = n;
+    job.moves.resize(n);
+    job.guesses.resize(n);
+    job.hasGuess.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        moves[i] = ZandrellSearchBoard::fromZandrellMove(currentMoveList_[i], currentMoveList_[i].hitmove);
+        const ZandrellMove& m = currentMoveList_[i];
+        job.moves[i] = ZandrellSearchBoard::fromZandrellMove(m, m.hitmove);
+        job.guesses[i] = m.score;
+        job.hasGuess[i] = m.scoreDepth > 0 ? 1 : 0;
     }
-    std::vector<int> scores(n, 0);
-    std::vector<int64_t> costs(n, 0);
-    std::vector<char> done(n, 0);
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> aborted{false};
-    std::mutex errorMutex;
-    std::exception_ptr error;
+    job.finished = std::make_unique<std::atomic<bool>[]>(n);
+    job.workersOn = std::make_unique<std::atomic<int>[]>(n);
+    job.scores.assign(n, 0);
+    job.costs.assign(n, 0);
 
-    // The engine thread always works on the depth. The other workers start with it when the depth
-    // before was large, else as soon as the engine thread's own share of this depth has become
-    // large (a first depth full of captures); small depths stay on the engine thread alone.
-    const std::size_t workerCount =
-        threads_ > 1 && n > 1 ? std::min<std::size_t>(static_cast<std::size_t>(threads_), n) : 1;
+    // Small depths stay on the engine thread: waking the helpers costs more than they save.
     const int64_t previous = std::accumulate(rootCost_.begin(), rootCost_.end(), int64_t{0});
-    const bool parallelFromStart = workerCount > 1 && previous >= parallelThreshold_;
-    ZandrellSearch& lead = workers_->at(0);
-    lead.prepare(depth, abortable_);
-    lead.resetPositions();
-
-    // One worker takes the moves in list order. Several take the costliest first (by the positions
-    // each move needed at the depth before), so that no large move is left for the end; the
-    // results do not depend on the order.
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    if (parallelFromStart) {
-        std::stable_sort(order.begin(), order.end(),
+    std::size_t helpers = previous >= parallelThreshold_ ? workers_->helpers() : 0;
+    if (searchKind_ == SearchKind::PLAIN) {
+        helpers = std::min(helpers, n - 1); // no help on a root move
+    }
+    job.handOut.resize(n);
+    std::iota(job.handOut.begin(), job.handOut.end(), std::size_t{0});
+    if (searchKind_ == SearchKind::PLAIN && helpers > 0) {
+        // the plain search hands the costliest moves out first, so that no large one is left for the end
+        std::stable_sort(job.handOut.begin(), job.handOut.end(),
                          [this](std::size_t a, std::size_t b) { return rootCost_[a] > rootCost_[b]; });
     }
-
-    std::vector<std::thread> threads;
-    std::size_t helpers = 0; // workers 1 .. helpers have been prepared (and started)
-    auto work = [&](ZandrellSearch& search, auto&& afterMove) {
-        try {
-            for (;;) {
-                const std::size_t taken = next.fetch_add(1);
-                if (taken >= n) {
-                    break;
-                }
-                const std::size_t i = order[taken];
-                if (rootMoveObserver_) {
-                    rootMoveObserver_(depth, i);
-                }
-                const int64_t before = search.positions();
-                scores[i] = search.searchRootMove(root_, moves[i], rootColour_);
-                costs[i] = search.positions() - before;
-                done[i] = 1;
-                afterMove();
-            }
-        } catch (const EngineException&) {
-            aborted.store(true); // the stop request unwound this worker's root move
-        } catch (...) {
-            std::lock_guard lock(errorMutex);
-            if (!error) {
-                error = std::current_exception();
-            }
-            next.store(n); // the other workers take no further root move
+    for (std::size_t w = 0; w <= helpers; ++w) {
+        if (searchKind_ == SearchKind::FAST) {
+            fast_[w]->prepare(depth, abortable_);
+            fast_[w]->resetPositions();
+        } else {
+            plain_[w]->prepare(depth, abortable_);
+            plain_[w]->resetPositions();
         }
-    };
-    auto startHelpers = [&] {
-        for (std::size_t w = 1; w < workerCount; ++w) {
-            ZandrellSearch& search = workers_->at(w);
-            search.prepare(depth, abortable_);
-            search.resetPositions();
-            try {
-                threads.emplace_back([&work, &search] { work(search, [] {}); });
-            } catch (const std::system_error&) {
-                break; // fewer workers: the others take over the moves
-            }
-            helpers = w;
-        }
-    };
-    if (parallelFromStart) {
-        startHelpers();
     }
-    work(lead, [&] {
-        if (helpers == 0 && workerCount > 1 && lead.positions() >= parallelThreshold_ && next.load() < n) {
-            startHelpers();
-        }
-    });
-    for (std::thread& t : threads) {
-        t.join();
-    }
+    workers_->run(job, helpers);
 
     for (std::size_t w = 0; w <= helpers; ++w) {
-        statsPositionsEvaluated_ += workers_->at(w).positions();
+        statsPositionsEvaluated_ +=
+            searchKind_ == SearchKind::FAST ? fast_[w]->positions() : plain_[w]->positions();
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (done[i] != 0) {
-            currentMoveList_[i].score = scores[i];
+        if (job.finished[i].load()) {
+            currentMoveList_[i].score = job.scores[i];
             currentMoveList_[i].scoreDepth = depth;
-            rootCost_[i] = costs[i];
+            rootCost_[i] = job.costs[i];
         }
     }
-    if (error) {
-        std::rethrow_exception(error);
+    if (job.error) {
+        std::rethrow_exception(job.error);
     }
-    return !aborted.load();
+    return !job.aborted.load();
+}
+
+void ZandrellEngine::work(Depth& job, std::size_t w) {
+    try {
+        if (searchKind_ == SearchKind::FAST) {
+            workFast(job, w);
+        } else {
+            workPlain(job, w);
+        }
+    } catch (const SearchAbortedException&) {
+        job.aborted.store(true); // the stop request unwound this worker's root move
+    } catch (...) {
+        std::lock_guard lock(job.errorMutex);
+        if (!job.error) {
+            job.error = std::current_exception();
+        }
+        job.next.store(job.size); // the other workers take no further root move
+        for (std::size_t i = 0; i < job.size; ++i) {
+            job.finished[i].store(true); // and leave the ones they have; the depth fails as a whole
+        }
+    }
+}
+
+void ZandrellEngine::workFast(Depth& job, std::size_t w) {
+    ZandrellSearch& search = *fast_[w];
+    for (;;) {
+        std::size_t i = job.size;
+        const std::size_t taken = job.next.fetch_add(1);
+        if (taken < job.size) {
+            i = job.handOut[taken];
+            if (rootMoveObserver_) {
+                rootMoveObserver_(job.depth, i);
+            }
+        } else {
+            // every move is taken up: help the unfinished one with the fewest workers, first in
+            // list order
+            int fewest = std::numeric_limits<int>::max();
+            for (std::size_t j = 0; j < job.size; ++j) {
+                const int on = job.workersOn[j].load();
+                if (!job.finished[j].load() && on < fewest) {
+                    fewest = on;
+                    i = j;
+                }
+            }
+            if (i == job.size) {
+                return;
+            }
+        }
+        if (job.aborted.load()) {
+            return;
+        }
+        search.setHelperNumber(job.workersOn[i].fetch_add(1));
+        const int64_t before = search.positions();
+        int score = 0;
+        const bool done = search.searchRootMove(root_, job.moves[i], rootColour_, job.hasGuess[i] != 0,
+                                                job.guesses[i], &job.finished[i], score);
+        job.workersOn[i].fetch_sub(1);
+        if (done) {
+            if (!job.finished[i].exchange(true)) {
+                job.scores[i] = score;
+                job.costs[i] = search.positions() - before;
+            }
+        } else if (!job.finished[i].load()) {
+            job.aborted.store(true); // not cancelled by another worker's score: the stop request
+            return;
+        }
+    }
+}
+
+void ZandrellEngine::workPlain(Depth& job, std::size_t w) {
+    ZandrellPlainSearch& search = *plain_[w];
+    for (;;) {
+        const std::size_t taken = job.next.fetch_add(1);
+        if (taken >= job.size) {
+            return;
+        }
+        const std::size_t i = job.handOut[taken];
+        if (rootMoveObserver_) {
+            rootMoveObserver_(job.depth, i);
+        }
+        const int64_t before = search.positions();
+        job.scores[i] = search.searchRootMove(root_, job.moves[i], rootColour_);
+        job.costs[i] = search.positions() - before;
+        job.finished[i].store(true);
+    }
 }
 
 void ZandrellEngine::sortRootList() {
@@ -280,7 +430,7 @@ void ZandrellEngine::sortRootList() {
 
 int ZandrellEngine::alphaBeta(int depth, int alpha, int beta, ZandrellBoard::Array& board, int colour,
                               bool captureFlag) {
-    ZandrellSearch search(runningFlag(), maxQuiescenceDepth_);
+    ZandrellPlainSearch search(runningFlag(), maxQuiescenceDepth_);
     const int planned = currentPlannedSearchDepth_ > 0 ? currentPlannedSearchDepth_ : depth;
     search.prepare(planned, abortable_);
     search.board().load(board, colour);

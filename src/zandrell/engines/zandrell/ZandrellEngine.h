@@ -1,15 +1,22 @@
 #pragma once
 // ZandrellEngine: the built-in engine. Its search is iterative deepening over the legal root
-// moves: at each depth every root move is scored on its own, with a full window, by a fail-hard
-// negamax alpha-beta search in generation order, extended by captures below the nominal depth;
-// leaves are scored by material plus piece-square tables. After each depth the root moves are
-// sorted by score (stable) and reported. The search ends on a mate score, when every move is
-// mated, at the fixed depth (game mode 0) or on a stop request; ties among the best moves are
-// broken at random.
+// moves: at each depth every root move gets the exact negamax value of the engine's tree (all moves
+// to the nominal depth, then only captures, without standing pat, up to MAX_QUIESCENCE_DEPTH plies
+// further; mate and stalemate recognised above the nominal depth; leaves scored by material plus
+// piece-square tables). After each depth the root moves are sorted by score (stable) and reported.
+// The search ends on a mate score, when every move is mated, at the fixed depth (game mode 0) or on
+// a stop request; ties among the best moves are broken at random.
 //
-// Since the root moves of a depth do not depend on each other, they are searched in parallel on
-// worker threads (one per core by default): every score, the sort, the depth reports and the
-// summed position counts are exactly those of searching them one after the other.
+// The values are fixed by that tree; how it is visited is ZandrellSearch's business (a hash table
+// shared by the process's searches, move ordering, narrow windows), so the root lists are those of
+// visiting it plainly, for a small part of the work. The plain visit (ZandrellPlainSearch) is kept
+// as SearchKind::PLAIN, to be measured against.
+//
+// Root moves are handed out to the workers (one per core by default) in the list's order, so a
+// depth cut short leaves fresh scores on the moves that were best one depth earlier; a worker left
+// without a move of its own helps one still being searched, and the first to finish gives its
+// score. The workers live for one search and wait between its depths; they are joined before the
+// search returns.
 //
 // Each engine has its own root board; the piece tables are fixed; the random generator shared
 // by all engines of the process is guarded by a lock. So several searches may run at once.
@@ -28,6 +35,9 @@
 
 namespace pelworth::zandrell::engines::zandrell {
 
+class ZandrellSearch;
+class ZandrellPlainSearch;
+
 class ZandrellEngine : public Engine {
 public:
     // The name under which game control creates this engine kind.
@@ -39,9 +49,12 @@ public:
     using TieBreak = std::function<int(int count)>;
     // The wall clock in milliseconds, for the statistics.
     using Clock = std::function<int64_t()>;
-    // Told the depth and list index of each root move just before a worker searches it (on that
+    // Told the depth and list index of each root move just before a worker takes it up (on that
     // worker's thread).
     using RootMoveObserver = std::function<void(int depth, std::size_t index)>;
+    // How the tree is visited: FAST (ZandrellSearch, the default) or PLAIN (ZandrellPlainSearch, in
+    // generation order and remembering nothing). Both give the same root lists.
+    enum class SearchKind { FAST, PLAIN };
 
     // A new engine: running, no settings, position or listener; counters and depth 0; as many
     // workers as the machine has cores. Hold it in a std::shared_ptr to start it.
@@ -94,6 +107,8 @@ public:
     void setParallelThreshold(int64_t positions) { parallelThreshold_ = positions; }
     // For tests: an observer of the root moves as they are taken up. Configure before start.
     void setRootMoveObserver(RootMoveObserver observer) { rootMoveObserver_ = std::move(observer); }
+    // The way the tree is visited (default FAST). Configure before start.
+    void setSearchKind(SearchKind kind) { searchKind_ = kind; }
 
     // Read-outs of the search (engine thread, or after it ended).
     int64_t getPositionsEvaluated() const { return statsPositionsEvaluated_; }
@@ -102,9 +117,16 @@ public:
 
 private:
     class Workers;
+    struct Depth;
 
     // Scores every root move at depth D (all workers); false when a stop aborted the depth.
     bool searchDepth(int depth);
+    // The share of worker w (0: the engine thread) in a depth, on that worker's thread.
+    void work(Depth& job, std::size_t w);
+    // FAST: root moves in hand-out order, then help on those still searched.
+    void workFast(Depth& job, std::size_t w);
+    // PLAIN: root moves in hand-out order.
+    void workPlain(Depth& job, std::size_t w);
     // Sorts the root list by descending score, stably.
     void sortRootList();
     int64_t now() const;
@@ -125,7 +147,10 @@ private:
     int rootColour_ = 4;
     int maxQuiescenceDepth_ = 10;
     std::vector<int64_t> rootCost_; // positions below each root move at its last depth, list order
-    std::unique_ptr<Workers> workers_;
+    SearchKind searchKind_ = SearchKind::FAST;
+    Workers* workers_ = nullptr; // the helper threads of the search running (owned by it)
+    std::vector<std::unique_ptr<ZandrellSearch>> fast_;       // one per worker
+    std::vector<std::unique_ptr<ZandrellPlainSearch>> plain_; // one per worker
 };
 
 } // namespace pelworth::zandrell::engines::zandrell

@@ -5,69 +5,251 @@
 #include <climits>
 
 #include "zandrell/engines/Engine.h"
-#include "zandrell/engines/EngineException.h"
 
 namespace pelworth::zandrell::engines::zandrell {
 
+using board::PositionKey;
 using board::SearchMove;
 using board::SearchUndo;
 using board::ZandrellSearchBoard;
+using Probe = ZandrellHashTable::Probe;
 
 namespace {
 
 constexpr int MAX = Engine::MAX_RANGE;
+constexpr int MATE = Engine::MAX_MATE_RANGE;
 // A capture sequence removes a piece per ply: no position lies more than this many plies below
 // the nominal depth.
 constexpr int CAPTURE_PLIES = 64;
+// Only the comparisons of the remaining depth with the capture extension's length matter, and the
+// remaining depth never leaves -CAPTURE_PLIES..the planned depth: a longer extension is the same tree.
+constexpr int LONGEST_EXTENSION = 1 << 20;
+// Ordering scores: the remembered move, captures, killers, then quiet moves by their history.
+constexpr int ORDER_HASH = 1 << 30;
+constexpr int ORDER_CAPTURE = 1 << 26;
+constexpr int ORDER_KILLER = 1 << 25;
+constexpr int HISTORY_LIMIT = 1 << 24;
+// The first window of a root move: its previous score plus or minus this; widened fourfold on
+// each failure.
+constexpr int ASPIRATION = 40;
+
+// Mate scores count plies from the root; in the table they count from the node, so that an entry
+// serves every depth at which its position is reached.
+int toTable(int score, int ply) {
+    return score >= MATE ? score + ply : score <= -MATE ? score - ply : score;
+}
+int fromTable(int score, int ply) {
+    return score >= MATE ? score - ply : score <= -MATE ? score + ply : score;
+}
+
+bool sameMove(SearchMove a, SearchMove b) {
+    return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
+}
+
+// The bound a search result gives with the window it was searched with.
+ZandrellHashTable::Bound boundOf(int best, int alpha, int beta) {
+    return best >= beta   ? ZandrellHashTable::LOWER
+           : best > alpha ? ZandrellHashTable::EXACT
+                          : ZandrellHashTable::UPPER;
+}
+
+int attackerValue(int32_t code) {
+    return (code & ZandrellSearchBoard::KING) != 0 ? 1000 : ZandrellSearchBoard::valueOf(code);
+}
+
+// Picks the move of highest ordering score among moves[i..n) and swaps it to i.
+void pickNext(SearchMove* moves, int* order, int i, int n) {
+    int best = i;
+    for (int j = i + 1; j < n; ++j) {
+        if (order[j] > order[best]) {
+            best = j;
+        }
+    }
+    if (best != i) {
+        std::swap(moves[i], moves[best]);
+        std::swap(order[i], order[best]);
+    }
+}
 
 } // namespace
 
-ZandrellSearch::ZandrellSearch(const std::atomic<bool>& running, int maxQuiescenceDepth)
-    : running_(running), maxQuiescenceDepth_(maxQuiescenceDepth) {}
+ZandrellSearch::ZandrellSearch(const std::atomic<bool>& running, ZandrellHashTable& table,
+                               ZandrellHashTable& captureTable, int maxQuiescenceDepth)
+    : running_(running), table_(table), captureTable_(captureTable),
+      maxQuiescenceDepth_(std::clamp(maxQuiescenceDepth, -LONGEST_EXTENSION, LONGEST_EXTENSION)),
+      killers_(2 * 4096), history_(2 * 64 * 64, 0) {
+    uint64_t state = static_cast<uint64_t>(static_cast<int64_t>(maxQuiescenceDepth_)) ^ 0x4D4158514445505FULL;
+    salt_.index = board::detail::splitMix(state);
+    salt_.check = board::detail::splitMix(state);
+}
 
 void ZandrellSearch::prepare(int plannedDepth, bool abortable) {
     plannedDepth_ = plannedDepth;
     abortable_ = abortable;
-    const long long last = static_cast<long long>(plannedDepth) + maxQuiescenceDepth_;
-    lastPly_ = static_cast<int>(std::clamp<long long>(last, INT_MIN / 2, INT_MAX / 2));
-    const long long deepest = std::max<long long>(1, std::min<long long>(last, plannedDepth + CAPTURE_PLIES));
-    const std::size_t size = static_cast<std::size_t>(deepest + 1) * kStride;
-    if (moves_.size() < size) {
-        moves_.resize(size);
+    const long long last =
+        static_cast<long long>(plannedDepth) + std::min(maxQuiescenceDepth_, CAPTURE_PLIES);
+    const std::size_t plies = static_cast<std::size_t>(std::max<long long>(1, last) + 2);
+    if (moves_.size() < plies * kStride) {
+        moves_.resize(plies * kStride);
+        order_.resize(plies * kStride);
+    }
+    if (killers_.size() < 2 * plies) {
+        killers_.resize(2 * plies);
+    }
+    std::fill(killers_.begin(), killers_.end(), SearchMove{});
+    for (int& h : history_) {
+        h /= 8; // the history of the depth before still orders, with less weight
     }
 }
 
-void ZandrellSearch::abort() {
-    throw EngineException("Abort search");
+bool ZandrellSearch::stopNow() noexcept {
+    if (!stopped_ && ((abortable_ && !running_.load(std::memory_order_relaxed)) ||
+                      (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)))) {
+        stopped_ = true;
+    }
+    return stopped_;
 }
 
-int ZandrellSearch::searchRootMove(const ZandrellSearchBoard& root, SearchMove move, int colour) {
+PositionKey ZandrellSearch::nodeKey(int colour) const noexcept {
+    PositionKey key = board_.key();
+    key ^= ZandrellSearchBoard::sideKey(colour);
+    key ^= salt_;
+    return key;
+}
+
+bool ZandrellSearch::searchRootMove(const ZandrellSearchBoard& root, SearchMove move, int colour,
+                                    bool hasGuess, int guess, const std::atomic<bool>* cancel, int& score) {
     board_ = root;
+    cancel_ = cancel;
+    stopped_ = false;
     SearchUndo undo;
     board_.make(move, colour, undo);
-    return -alphaBeta(plannedDepth_ - 1, -MAX, MAX, colour ^ 12, move.isCapture(), 1);
+    int alpha = -MAX;
+    int beta = MAX;
+    if (hasGuess && guess > -MATE && guess < MATE) {
+        alpha = std::max(-MAX, guess - ASPIRATION);
+        beta = std::min(MAX, guess + ASPIRATION);
+    }
+    int widen = ASPIRATION;
+    for (;;) {
+        const int s = -search(plannedDepth_ - 1, -beta, -alpha, colour ^ 12, move.isCapture());
+        if (stopped_) {
+            return false;
+        }
+        if (s <= alpha && alpha > -MAX) {
+            widen *= 4;
+            alpha = std::max(-MAX, s - widen);
+        } else if (s >= beta && beta < MAX) {
+            widen *= 4;
+            beta = std::min(MAX, s + widen);
+        } else {
+            score = s; // strictly inside the window (every value lies strictly inside +-MAX)
+            return true;
+        }
+    }
 }
 
-int ZandrellSearch::alphaBeta(int depth, int alpha, int beta, int colour, bool capture, int ply) {
-    if (abortable_ && !running_.load(std::memory_order_relaxed)) {
-        abort();
+int ZandrellSearch::search(int depth, int alpha, int beta, int colour, bool capture) {
+    if (stopNow()) {
+        return 0;
     }
-    if ((depth == 0 && !capture) || ply > lastPly_) {
+    if ((depth == 0 && !capture) || depth < -maxQuiescenceDepth_) {
         ++positions_;
         return board_.evaluate(colour);
     }
-    if (depth <= 0) {
-        return quiesce(depth, alpha, beta, colour, ply);
+    // Below the nominal depth every position is reached by a capture; above it the flag shapes
+    // nothing. So the table keys on it where it can differ, at depth 0 and below.
+    const bool keyFlag = depth <= 0 && capture;
+    const PositionKey key = nodeKey(colour);
+    const Probe probe = (depth <= 0 ? captureTable_ : table_).probe(key, depth, keyFlag);
+    if (probe.bound != ZandrellHashTable::NONE) {
+        const int s = fromTable(probe.score, plannedDepth_ - depth);
+        if (probe.bound == ZandrellHashTable::EXACT ||
+            (probe.bound == ZandrellHashTable::LOWER && s >= beta) ||
+            (probe.bound == ZandrellHashTable::UPPER && s <= alpha)) {
+            return s;
+        }
     }
-    SearchMove* moves = buffer(ply);
+    if (depth <= 0) {
+        return captures(depth, alpha, beta, colour, keyFlag, key, probe);
+    }
+    if (depth == 1) {
+        return frontier(alpha, beta, colour, key, probe);
+    }
+    return full(depth, alpha, beta, colour, key, probe);
+}
+
+int ZandrellSearch::orderScore(SearchMove m, int colour, int ply, const Probe& probe) const noexcept {
+    if (probe.hasMove && sameMove(m, probe.move)) {
+        return ORDER_HASH;
+    }
+    if (m.isCapture()) {
+        const int victim =
+            (m.flags & SearchMove::EN_PASSANT) != 0 ? 100 : ZandrellSearchBoard::valueOf(board_[m.to]);
+        const int promotion = m.promotion != 0 ? ZandrellSearchBoard::valueOf(m.promotionPiece()) : 0;
+        return ORDER_CAPTURE + (victim + promotion) * 16 - attackerValue(board_[m.from]) / 16;
+    }
+    if (m.promotion != 0) {
+        return ORDER_CAPTURE + ZandrellSearchBoard::valueOf(m.promotionPiece()) * 16 - 100;
+    }
+    const SearchMove* killers = killers_.data() + 2 * static_cast<std::size_t>(ply);
+    if (sameMove(m, killers[0])) {
+        return ORDER_KILLER + 1;
+    }
+    if (sameMove(m, killers[1])) {
+        return ORDER_KILLER;
+    }
+    const int from = ZandrellSearchBoard::BIT_OF[m.from];
+    const int to = ZandrellSearchBoard::BIT_OF[m.to];
+    return history_[static_cast<std::size_t>(((colour >> 3) * 64 + from) * 64 + to)];
+}
+
+void ZandrellSearch::rememberCutoff(SearchMove m, int colour, int depth, int ply) noexcept {
+    if (m.isCapture() || m.promotion != 0) {
+        return;
+    }
+    SearchMove* killers = killers_.data() + 2 * static_cast<std::size_t>(ply);
+    if (!sameMove(m, killers[0])) {
+        killers[1] = killers[0];
+        killers[0] = m;
+    }
+    const int from = ZandrellSearchBoard::BIT_OF[m.from];
+    const int to = ZandrellSearchBoard::BIT_OF[m.to];
+    int& h = history_[static_cast<std::size_t>(((colour >> 3) * 64 + from) * 64 + to)];
+    h += depth * depth;
+    if (h >= HISTORY_LIMIT) {
+        for (int& each : history_) {
+            each /= 2;
+        }
+    }
+}
+
+int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const PositionKey& key,
+                         const Probe& probe) {
+    const int ply = plannedDepth_ - depth;
+    SearchMove* moves = moveBuffer(ply);
+    int* order = orderBuffer(ply);
     const int n = board_.generate<false>(colour, moves);
+    for (int i = 0; i < n; ++i) {
+        order[i] = orderScore(moves[i], colour, ply, probe);
+    }
+    // a helper sharing the root move starts its quiet moves further down the list
+    if (helper_ != 0 && n > 2) {
+        for (int i = 0; i < n; ++i) {
+            if (order[i] < ORDER_KILLER) {
+                order[i] = (order[i] >> 1) +
+                           static_cast<int>((static_cast<unsigned>(i + helper_ * 7) * 2654435761u) >> 9);
+            }
+        }
+    }
     const bool inCheck = board_.inCheck(colour);
     const int other = colour ^ 12;
+    const int alphaOrig = alpha;
+    int best = -MAX - 1;
+    SearchMove bestMove{};
     bool legal = false;
-    if (depth == 1) {
-        return frontier(alpha, beta, colour, ply, moves, n, inCheck);
-    }
     for (int i = 0; i < n; ++i) {
+        pickNext(moves, order, i, n);
         const SearchMove m = moves[i];
         SearchUndo undo;
         board_.make(m, colour, undo);
@@ -75,44 +257,85 @@ int ZandrellSearch::alphaBeta(int depth, int alpha, int beta, int colour, bool c
             board_.unmake(m, undo);
             continue;
         }
-        legal = true;
-        const int score = -alphaBeta(depth - 1, -beta, -alpha, other, m.isCapture(), ply + 1);
-        board_.unmake(m, undo);
-        if (score >= beta) {
-            return beta;
+        prefetchChild(other);
+        int s;
+        if (!legal) {
+            s = -search(depth - 1, -beta, -alpha, other, m.isCapture());
+        } else {
+            s = -search(depth - 1, -alpha - 1, -alpha, other, m.isCapture());
+            if (s > alpha && s < beta && !stopped_) {
+                s = -search(depth - 1, -beta, -alpha, other, m.isCapture());
+            }
         }
-        if (score > alpha) {
-            alpha = score;
+        legal = true;
+        board_.unmake(m, undo);
+        if (stopped_) {
+            return 0;
+        }
+        if (s > best) {
+            best = s;
+            bestMove = m;
+            if (s > alpha) {
+                alpha = s;
+                if (s >= beta) {
+                    rememberCutoff(m, colour, depth, ply);
+                    break;
+                }
+            }
         }
     }
     if (!legal) {
         ++positions_;
-        return inCheck ? -MAX + ply : 0;
+        const int score = inCheck ? -MAX + ply : 0;
+        table_.store(key, depth, false, ZandrellHashTable::EXACT, toTable(score, ply), false, SearchMove{});
+        return score;
     }
-    return alpha;
+    table_.store(key, depth, false, boundOf(best, alphaOrig, beta), toTable(best, ply), best > alphaOrig,
+                 bestMove);
+    return best;
 }
 
-int ZandrellSearch::frontier(int alpha, int beta, int colour, int ply, const SearchMove* moves, int n,
-                             bool inCheck) {
-    // Depth 1: a quiet move leads to a position that is evaluated at its entry, so such a move is
-    // scored from the evaluation here and its change, without playing it (unless the king moves or
-    // the side is in check, when the move is played to test it); captures are searched.
-    const int other = colour ^ 12;
-    const int here = board_.evaluate(colour);
-    bool legal = false;
+int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey& key, const Probe& probe) {
+    // One ply above the nominal depth a quiet move leads to a position that is scored at once, so
+    // such a move is scored from the evaluation here and its change, without playing it (a king
+    // move, or any move while in check, is played to test it). Those cheap exact scores come first,
+    // after the remembered move; captures, whose capture extension costs more, come last and meet
+    // the narrowest window.
+    const int ply = plannedDepth_ - 1;
+    SearchMove* moves = moveBuffer(ply);
+    int* order = orderBuffer(ply);
+    const int n = board_.generate<false>(colour, moves);
     for (int i = 0; i < n; ++i) {
         const SearchMove m = moves[i];
-        int score;
+        if (probe.hasMove && sameMove(m, probe.move)) {
+            order[i] = ORDER_HASH;
+        } else if (m.isCapture()) {
+            order[i] = orderScore(m, colour, ply, Probe{});
+        } else {
+            order[i] = ORDER_CAPTURE * 2; // quiet moves before captures
+        }
+    }
+    const bool inCheck = board_.inCheck(colour);
+    const int other = colour ^ 12;
+    const int here = board_.evaluate(colour);
+    const int alphaOrig = alpha;
+    int best = -MAX - 1;
+    SearchMove bestMove{};
+    bool legal = false;
+    for (int i = 0; i < n; ++i) {
+        pickNext(moves, order, i, n);
+        const SearchMove m = moves[i];
+        int s;
         if (!m.isCapture() && !inCheck && (board_[m.from] & ZandrellSearchBoard::KING) == 0) {
             if (board_.exposesKing(m, colour)) {
                 continue;
             }
-            legal = true;
-            if (abortable_ && !running_.load(std::memory_order_relaxed)) {
-                abort();
+            if (stopNow()) {
+                return 0;
             }
             ++positions_;
-            score = here + board_.quietGain(m, colour);
+            s = here + board_.quietGain(m, colour);
+            legal = true;
         } else {
             SearchUndo undo;
             board_.make(m, colour, undo);
@@ -120,40 +343,70 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, int ply, const Sea
                 board_.unmake(m, undo);
                 continue;
             }
-            legal = true;
             if (m.isCapture()) {
-                score = -alphaBeta(0, -beta, -alpha, other, true, ply + 1);
+                captureTable_.prefetch(nodeKey(other));
+                if (!legal) {
+                    s = -search(0, -beta, -alpha, other, true);
+                } else {
+                    s = -search(0, -alpha - 1, -alpha, other, true);
+                    if (s > alpha && s < beta && !stopped_) {
+                        s = -search(0, -beta, -alpha, other, true);
+                    }
+                }
             } else {
-                if (abortable_ && !running_.load(std::memory_order_relaxed)) {
-                    abort();
+                if (stopNow()) {
+                    board_.unmake(m, undo);
+                    return 0;
                 }
                 ++positions_;
-                score = -board_.evaluate(other);
+                s = -board_.evaluate(other);
             }
+            legal = true;
             board_.unmake(m, undo);
+            if (stopped_) {
+                return 0;
+            }
         }
-        if (score >= beta) {
-            return beta;
-        }
-        if (score > alpha) {
-            alpha = score;
+        if (s > best) {
+            best = s;
+            bestMove = m;
+            if (s > alpha) {
+                alpha = s;
+                if (s >= beta) {
+                    break;
+                }
+            }
         }
     }
     if (!legal) {
         ++positions_;
-        return inCheck ? -MAX + ply : 0;
+        const int score = inCheck ? -MAX + ply : 0;
+        table_.store(key, 1, false, ZandrellHashTable::EXACT, toTable(score, ply), false, SearchMove{});
+        return score;
     }
-    return alpha;
+    table_.store(key, 1, false, boundOf(best, alphaOrig, beta), toTable(best, ply), best > alphaOrig,
+                 bestMove);
+    return best;
 }
 
-int ZandrellSearch::quiesce(int depth, int alpha, int beta, int colour, int ply) {
-    assert(ply <= plannedDepth_ + CAPTURE_PLIES);
-    SearchMove* moves = buffer(ply);
+int ZandrellSearch::captures(int depth, int alpha, int beta, int colour, bool capture, const PositionKey& key,
+                             const Probe& probe) {
+    const int ply = plannedDepth_ - depth;
+    assert(depth >= -CAPTURE_PLIES);
+    SearchMove* moves = moveBuffer(ply);
+    int* order = orderBuffer(ply);
     const int n = board_.generate<true>(colour, moves);
+    for (int i = 0; i < n; ++i) {
+        order[i] = orderScore(moves[i], colour, ply, probe);
+    }
     const bool inCheck = board_.inCheck(colour);
     const int other = colour ^ 12;
+    const int alphaOrig = alpha;
+    int best = -MAX - 1;
+    SearchMove bestMove{};
     bool searched = false;
     for (int i = 0; i < n; ++i) {
+        pickNext(moves, order, i, n);
         const SearchMove m = moves[i];
         SearchUndo undo;
         board_.make(m, colour, undo);
@@ -161,22 +414,40 @@ int ZandrellSearch::quiesce(int depth, int alpha, int beta, int colour, int ply)
             board_.unmake(m, undo);
             continue;
         }
+        captureTable_.prefetch(nodeKey(other));
+        int s;
+        if (!searched) {
+            s = -search(depth - 1, -beta, -alpha, other, true);
+        } else {
+            s = -search(depth - 1, -alpha - 1, -alpha, other, true);
+            if (s > alpha && s < beta && !stopped_) {
+                s = -search(depth - 1, -beta, -alpha, other, true);
+            }
+        }
         searched = true;
-        const int score = -alphaBeta(depth - 1, -beta, -alpha, other, true, ply + 1);
         board_.unmake(m, undo);
-        if (score >= beta) {
-            return beta;
+        if (stopped_) {
+            return 0;
         }
-        if (score > alpha) {
-            alpha = score;
+        if (s > best) {
+            best = s;
+            bestMove = m;
+            if (s > alpha) {
+                alpha = s;
+                if (s >= beta) {
+                    break;
+                }
+            }
         }
     }
-    if (searched) {
-        return alpha;
+    if (!searched) {
+        // no capture to follow: the position is scored here, statically when a move exists at all
+        ++positions_;
+        return board_.hasLegalQuietMove(colour, inCheck, moves) ? board_.evaluate(colour) : 0;
     }
-    // no capture to follow: the position is scored here, statically when a move exists at all
-    ++positions_;
-    return board_.hasLegalQuietMove(colour, inCheck, moves) ? board_.evaluate(colour) : 0;
+    captureTable_.store(key, depth, capture, boundOf(best, alphaOrig, beta), toTable(best, ply),
+                        best > alphaOrig, bestMove);
+    return best;
 }
 
 } // namespace pelworth::zandrell::engines::zandrell

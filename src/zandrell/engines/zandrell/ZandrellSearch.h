@@ -1,68 +1,99 @@
 #pragma once
-// ZandrellSearch: one worker of the built-in engine's search. It scores root moves with the
-// negamax alpha-beta search of ZandrellEngine (fail-hard, moves in generation order, captures
-// followed below the nominal depth without standing pat, mate and stalemate recognised above it)
-// on a search board of its own, counting the positions it evaluates. Several workers may search
-// different root moves of the same depth at once; they share nothing but the stop flag.
+// ZandrellSearch: one worker of the built-in engine's search. It gives each root move the exact
+// value of the engine's tree (negamax over the legal moves to the nominal depth, then only captures,
+// without standing pat, until none is left or the capture extension's length is reached; mate and
+// stalemate recognised above the nominal depth; leaves scored by material and piece-square tables),
+// and visits that tree as fast as it can while keeping every value exact:
+// - hash tables of bounds, shared with the other workers and later searches: a bound is taken only
+//   for the same position, remaining depth and capture flag, so the tree below it is the same. The
+//   capture extension, where most positions lie and few are worth keeping long, has a small table
+//   of its own that stays in the processor's cache;
+// - the best move remembered for the position first, then captures by most valuable victim and
+//   least valuable attacker, killer moves and the history of quiet moves;
+// - null-window searches after the first move, searched again with the window when they fall
+//   inside it; every root move starts with a window around its previous score and widens it until
+//   the value lies strictly inside, which makes it exact;
+// - at the last full ply quiet moves are scored from the evaluation and its change, unplayed.
 //
-// The inner loop allocates nothing, takes no lock and builds no text: its move buffers are
-// allocated by prepare() before a depth, and the stop flag is read with a relaxed load at every
-// node. A stop seen while abortable raises EngineException "Abort search", which the caller of
-// searchRootMove catches.
+// The inner loop allocates nothing, takes no lock and builds no text: move and order buffers are
+// allocated by prepare(), the stop flag and the cancel flag are read with relaxed loads at every
+// node. A stop or a cancel unwinds the search by return values; nothing from a subtree cut short is
+// stored in the table.
 
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
+#include "zandrell/engines/zandrell/ZandrellHashTable.h"
 #include "zandrell/engines/zandrell/board/ZandrellSearchBoard.h"
 
 namespace pelworth::zandrell::engines::zandrell {
 
 class ZandrellSearch {
 public:
-    // A worker reading the stop flag running; the capture extension ends maxQuiescenceDepth plies
-    // below the nominal depth.
-    ZandrellSearch(const std::atomic<bool>& running, int maxQuiescenceDepth);
+    // A worker reading the stop flag running, keeping the positions above the nominal depth in
+    // table and those of the capture extension in captureTable; the capture extension ends
+    // maxQuiescenceDepth plies below the nominal depth.
+    ZandrellSearch(const std::atomic<bool>& running, ZandrellHashTable& table,
+                   ZandrellHashTable& captureTable, int maxQuiescenceDepth);
 
     // Makes the worker ready for the iteration of depth plannedDepth: abortable tells whether a
-    // stop request aborts it. Allocates the move buffers (outside the inner loop).
+    // stop request cuts it short. Allocates the buffers (outside the inner loop).
     void prepare(int plannedDepth, bool abortable);
+    // Workers that share a root move are told apart by their number (0 for the first), which
+    // varies the order in which they visit moves so that they do not all do the same work.
+    void setHelperNumber(int number) noexcept { helper_ = number; }
 
-    // The score of root move for colour (owner 4 or 8) on the root board: the move made on a copy,
-    // then minus alphaBeta(D - 1, -MAX, MAX, other side, capture) with D the planned depth.
-    int searchRootMove(const board::ZandrellSearchBoard& root, board::SearchMove move, int colour);
+    // The exact score of root move for colour (owner 4 or 8) on the root board: minus the value of
+    // the position after it, searched to depth D - 1 with D the planned depth. guess (when
+    // hasGuess) centres the first window. Returns false, leaving score alone, when a stop request
+    // (while abortable) or cancel (when not null) cut the search short.
+    bool searchRootMove(const board::ZandrellSearchBoard& root, board::SearchMove move, int colour,
+                        bool hasGuess, int guess, const std::atomic<bool>* cancel, int& score);
 
-    // The negamax value for colour to move on this worker's board (see the class comment); ply
-    // counts the plies below the root (the root's children have ply 1). The board is the same
-    // afterwards, also when the abort unwinds through it (then it is simply dropped).
-    int alphaBeta(int depth, int alpha, int beta, int colour, bool capture, int ply);
-
-    // The board alphaBeta works on.
-    board::ZandrellSearchBoard& board() noexcept { return board_; }
-    // Positions scored since the last reset: evaluations, and positions scored as mate,
-    // stalemate or without a legal move.
+    // Positions scored since the last reset: evaluations, and positions scored as mate, stalemate
+    // or without a legal move.
     int64_t positions() const noexcept { return positions_; }
     void resetPositions() noexcept { positions_ = 0; }
 
 private:
-    [[noreturn]] static void abort();
-    int quiesce(int depth, int alpha, int beta, int colour, int ply);
-    int frontier(int alpha, int beta, int colour, int ply, const board::SearchMove* moves, int n,
-                 bool inCheck);
-    board::SearchMove* buffer(int ply) noexcept {
+    int search(int depth, int alpha, int beta, int colour, bool capture);
+    int full(int depth, int alpha, int beta, int colour, const board::PositionKey& key,
+             const ZandrellHashTable::Probe& probe);
+    int frontier(int alpha, int beta, int colour, const board::PositionKey& key,
+                 const ZandrellHashTable::Probe& probe);
+    int captures(int depth, int alpha, int beta, int colour, bool capture, const board::PositionKey& key,
+                 const ZandrellHashTable::Probe& probe);
+    bool stopNow() noexcept;
+    int orderScore(board::SearchMove move, int colour, int ply,
+                   const ZandrellHashTable::Probe& probe) const noexcept;
+    void rememberCutoff(board::SearchMove move, int colour, int depth, int ply) noexcept;
+    board::PositionKey nodeKey(int colour) const noexcept;
+    void prefetchChild(int colour) const noexcept { table_.prefetch(nodeKey(colour)); }
+
+    board::SearchMove* moveBuffer(int ply) noexcept {
         return moves_.data() + static_cast<std::size_t>(ply) * kStride;
     }
+    int* orderBuffer(int ply) noexcept { return order_.data() + static_cast<std::size_t>(ply) * kStride; }
 
     static constexpr std::size_t kStride = board::ZandrellSearchBoard::MAX_MOVES;
 
     const std::atomic<bool>& running_;
+    const std::atomic<bool>* cancel_ = nullptr;
+    ZandrellHashTable& table_;
+    ZandrellHashTable& captureTable_;
     int maxQuiescenceDepth_;
+    board::PositionKey salt_; // the capture extension's length, folded into every key
     int plannedDepth_ = 0;
-    int lastPly_ = 0; // plies above this are evaluated at once
     bool abortable_ = false;
+    bool stopped_ = false;
+    int helper_ = 0;
     int64_t positions_ = 0;
     board::ZandrellSearchBoard board_;
-    std::vector<board::SearchMove> moves_; // one buffer of kStride moves per ply
+    std::vector<board::SearchMove> moves_;   // one buffer of kStride moves per ply
+    std::vector<int> order_;                 // their ordering scores
+    std::vector<board::SearchMove> killers_; // two per ply
+    std::vector<int> history_;               // side, from, to (as bits)
 };
 
 } // namespace pelworth::zandrell::engines::zandrell

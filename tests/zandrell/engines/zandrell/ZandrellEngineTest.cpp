@@ -18,15 +18,21 @@
 #include "zandrell/engines/EngineTestListener.h"
 #include "zandrell/engines/EngineTestPositions.h"
 #include "zandrell/engines/zandrell/ReferenceSearch.h"
+#include "zandrell/engines/zandrell/RootListCases.h"
 #include "zandrell/engines/zandrell/ZandrellEngine.h"
 #include "zandrell/engines/zandrell/board/ZandrellMove.h"
 
 namespace {
 
+using pelworth::tests::engines::engineRootLists;
 using pelworth::tests::engines::moveName;
+using pelworth::tests::engines::oracleRootLists;
 using pelworth::tests::engines::readFen;
 using pelworth::tests::engines::RecordingListener;
 using pelworth::tests::engines::ReferenceSearch;
+using pelworth::tests::engines::RootListCase;
+using pelworth::tests::engines::rootListCases;
+using pelworth::tests::engines::RootLists;
 using pelworth::tests::engines::statNumber;
 using pelworth::zandrell::engines::Engine;
 using pelworth::zandrell::engines::EngineResult;
@@ -39,7 +45,8 @@ struct Search {
     std::shared_ptr<RecordingListener> listener;
 };
 
-Search configure(const std::string& fen, int gameMode, int depth, int maxQuiescence = 10) {
+Search configure(const std::string& fen, int gameMode, int depth, int maxQuiescence = 10,
+                 ZandrellEngine::SearchKind kind = ZandrellEngine::SearchKind::FAST) {
     Search s{std::make_shared<ZandrellEngine>(), std::make_shared<RecordingListener>()};
     EngineSettings settings;
     settings.GAME_MODE = gameMode;
@@ -49,13 +56,15 @@ Search configure(const std::string& fen, int gameMode, int depth, int maxQuiesce
     const auto position = readFen(fen);
     s.engine->setEngineSearchParameters(position.board, position.color);
     s.engine->setThreads(1);
+    s.engine->setSearchKind(kind);
     s.engine->setTieBreak([](int) { return 0; });
     s.engine->addEngineListener(s.listener);
     return s;
 }
 
-Search runFixedDepth(const std::string& fen, int depth, int maxQuiescence = 10) {
-    Search s = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, depth, maxQuiescence);
+Search runFixedDepth(const std::string& fen, int depth, int maxQuiescence = 10,
+                     ZandrellEngine::SearchKind kind = ZandrellEngine::SearchKind::FAST) {
+    Search s = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, depth, maxQuiescence, kind);
     s.engine->run();
     return s;
 }
@@ -82,9 +91,22 @@ TEST(ZandrellEngineTest, StartPositionCountsTwentyThenFourHundredTwentyPositions
     EXPECT_EQ(s.engine->getPositionsEvaluated(), 420);
 }
 
-// The engine's reports against the plain search, depth by depth: every root move's score, their
+// Every finished depth's root list of the engine (moves, scores, score depths, order) is the plain
+// search's, whatever the engine remembers from earlier searches: each case runs twice.
+TEST(ZandrellEngineTest, RootListsOfEveryDepthMatchThePlainSearch) {
+    for (const RootListCase& c : rootListCases()) {
+        const RootLists expected = oracleRootLists(c);
+        ASSERT_FALSE(expected.empty()) << c.name;
+        for (int run = 1; run <= 2; ++run) {
+            EXPECT_EQ(engineRootLists(c, ZandrellEngine::SearchKind::FAST, 1), expected)
+                << c.name << ", run " << run;
+        }
+    }
+}
+
+// The plain search kind against its transcription, depth by depth: every root move's score, their
 // order after the stable sort and the running count of positions.
-TEST(ZandrellEngineTest, ScoresOrderAndCountsMatchThePlainSearch) {
+TEST(ZandrellEngineTest, PlainSearchMatchesItsTranscriptionInScoresOrderAndCounts) {
     struct Case {
         const char* fen;
         int depth;
@@ -110,7 +132,7 @@ TEST(ZandrellEngineTest, ScoresOrderAndCountsMatchThePlainSearch) {
         const auto position = readFen(c.fen);
         ReferenceSearch reference(c.maxQuiescence);
         const auto expected = reference.run(position.engineArray(), position.owner(), c.depth);
-        Search s = runFixedDepth(c.fen, c.depth, c.maxQuiescence);
+        Search s = runFixedDepth(c.fen, c.depth, c.maxQuiescence, ZandrellEngine::SearchKind::PLAIN);
         const auto depths = s.listener->depths();
         ASSERT_EQ(depths.size(), expected.size()) << c.fen;
         for (std::size_t d = 0; d < depths.size(); ++d) {

@@ -17,14 +17,21 @@
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/engines/EngineTestListener.h"
 #include "zandrell/engines/EngineTestPositions.h"
+#include "zandrell/engines/zandrell/RootListCases.h"
 #include "zandrell/engines/zandrell/ZandrellEngine.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using pelworth::tests::engines::engineRootLists;
 using pelworth::tests::engines::moveName;
+using pelworth::tests::engines::oracleRootLists;
 using pelworth::tests::engines::readFen;
 using pelworth::tests::engines::RecordingListener;
+using pelworth::tests::engines::RootListCase;
+using pelworth::tests::engines::rootListCases;
+using pelworth::tests::engines::RootLists;
+using pelworth::tests::engines::rootLists;
 using pelworth::tests::engines::statNumber;
 using pelworth::zandrell::engines::EngineResult;
 using pelworth::zandrell::engines::EngineSettings;
@@ -54,22 +61,20 @@ Search configure(const std::string& fen, int gameMode, int depth, int threads) {
     return s;
 }
 
-// Every depth report as text: moves with scores and depths, then the position count.
-std::vector<std::string> reports(const RecordingListener& listener) {
-    std::vector<std::string> out;
-    for (const auto& r : listener.depths()) {
-        std::string text;
-        for (const auto& m : r->getCalculatedMoves()) {
-            text += moveName(m) + " " + std::to_string(m.getScore()) + "/" +
-                    std::to_string(m.getScoreDepth()) + " ";
+// Every finished depth's root list with several workers is the plain search's: the workers share
+// the hash tables and help each other on root moves, and none of that may change a score.
+TEST(ZandrellEngineThreadsTest, RootListsWithSeveralWorkersMatchThePlainSearch) {
+    for (const RootListCase& c : rootListCases()) {
+        const RootLists expected = oracleRootLists(c);
+        for (int threads : {3, 8}) {
+            EXPECT_EQ(engineRootLists(c, ZandrellEngine::SearchKind::FAST, threads), expected)
+                << c.name << ", " << threads << " workers";
         }
-        text += "positions " + std::to_string(statNumber(r->getEngineStats(), "Positions evaluated"));
-        out.push_back(text);
     }
-    return out;
 }
 
-TEST(ZandrellEngineThreadsTest, WorkersGiveTheResultsOfOneWorker) {
+// The plain search kind splits only the root moves: its counts are those of one worker.
+TEST(ZandrellEngineThreadsTest, PlainSearchWorkersGiveTheResultsOfOneWorker) {
     const std::vector<std::pair<const char*, int>> cases = {
         {START, 3},
         {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3},
@@ -78,11 +83,13 @@ TEST(ZandrellEngineThreadsTest, WorkersGiveTheResultsOfOneWorker) {
     };
     for (const auto& [fen, depth] : cases) {
         Search one = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, depth, 1);
+        one.engine->setSearchKind(ZandrellEngine::SearchKind::PLAIN);
         one.engine->run();
         for (int threads : {3, 8}) {
             Search many = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, depth, threads);
+            many.engine->setSearchKind(ZandrellEngine::SearchKind::PLAIN);
             many.engine->run();
-            EXPECT_EQ(reports(*many.listener), reports(*one.listener)) << fen << " threads " << threads;
+            EXPECT_EQ(rootLists(*many.listener), rootLists(*one.listener)) << fen << " threads " << threads;
             EXPECT_EQ(many.engine->getPositionsEvaluated(), one.engine->getPositionsEvaluated());
         }
     }
@@ -257,8 +264,8 @@ TEST(ZandrellEngineThreadsTest, TwoSearchesAtOnceDoNotDisturbEachOther) {
     bothB.engine->startEngine();
     bothA.engine->waitForEnd();
     bothB.engine->waitForEnd();
-    EXPECT_EQ(reports(*bothA.listener), reports(*soloA.listener));
-    EXPECT_EQ(reports(*bothB.listener), reports(*soloB.listener));
+    EXPECT_EQ(rootLists(*bothA.listener), rootLists(*soloA.listener));
+    EXPECT_EQ(rootLists(*bothB.listener), rootLists(*soloB.listener));
 }
 
 } // namespace

@@ -47,6 +47,10 @@ void ZandrellSearchBoard::recount() noexcept {
     b_[127] = 0;
     occ_[0] = 0;
     occ_[1] = 0;
+    key_ = PositionKey{};
+    if (isPlaying(b_[ZandrellBoard::IDX_ENPASSANT_FIELD])) {
+        key_ ^= enPassantKey(b_[ZandrellBoard::IDX_ENPASSANT_FIELD]);
+    }
     for (auto& side : pieces_) {
         for (uint64_t& set : side) {
             set = 0;
@@ -61,6 +65,7 @@ void ZandrellSearchBoard::recount() noexcept {
             continue;
         }
         const int side = (code & W) != 0 ? 0 : 1;
+        key_ ^= squareKey(sq, code);
         b_[IDX_WHITE_PST + side] += pieceSquare(side == 0 ? W : B, code, sq);
         occ_[side] |= bitOf(sq);
         pieces_[side][kindOf(code)] |= bitOf(sq);
@@ -97,7 +102,7 @@ bool ZandrellSearchBoard::isConsistent() const noexcept {
             }
         }
     }
-    return fresh.occ_[0] == occ_[0] && fresh.occ_[1] == occ_[1];
+    return fresh.occ_[0] == occ_[0] && fresh.occ_[1] == occ_[1] && fresh.key_ == key_;
 }
 
 uint64_t ZandrellSearchBoard::perft(int depth, int colour) noexcept {

@@ -109,7 +109,55 @@ constexpr std::array<uint64_t, 64> makeSteps(const int (&steps)[8]) {
 inline constexpr int KNIGHT_STEPS[8] = {19, 21, 12, -8, -19, -21, -12, 8};
 inline constexpr int KING_STEPS_TABLE[8] = {1, -1, 10, -10, 11, -11, -9, 9};
 
+// A position key is two independent 64-bit halves: one picks the slot of the hash table, the other
+// is checked in full against the entry found there.
+struct PositionKey {
+    uint64_t index = 0;
+    uint64_t check = 0;
+    constexpr PositionKey& operator^=(const PositionKey& other) noexcept {
+        index ^= other.index;
+        check ^= other.check;
+        return *this;
+    }
+    constexpr bool operator==(const PositionKey&) const = default;
+};
+
+constexpr uint64_t splitMix(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// The random keys of the position key: one per square (as a bit, a1 = 0) and square code (piece
+// kind, owner and the moved flag: see keyIndex), one per en-passant square, one for Black to move.
+struct KeyTables {
+    PositionKey squares[64][24];
+    PositionKey enPassant[64];
+    PositionKey blackToMove;
+};
+
+constexpr KeyTables makeKeyTables() {
+    KeyTables tables{};
+    uint64_t state = 0x5A4E44524C4C4B45ULL;
+    for (auto& square : tables.squares) {
+        for (PositionKey& key : square) {
+            key.index = splitMix(state);
+            key.check = splitMix(state);
+        }
+    }
+    for (PositionKey& key : tables.enPassant) {
+        key.index = splitMix(state);
+        key.check = splitMix(state);
+    }
+    tables.blackToMove.index = splitMix(state);
+    tables.blackToMove.check = splitMix(state);
+    return tables;
+}
+
 } // namespace detail
+
+using detail::PositionKey;
 
 // One move of the search: squares, kind and promotion piece.
 struct SearchMove {
@@ -137,6 +185,7 @@ struct SearchUndo {
     int32_t extraCode;   // en-passant victim or castling rook
     int32_t extraToCode; // castling rook's target square
     int32_t tail[8];     // entries 120-127: en passant, kings, material, piece-square sums
+    PositionKey key;
 };
 
 class ZandrellSearchBoard {
@@ -238,6 +287,12 @@ public:
                b_[IDX_WHITE_PST + ci] - b_[IDX_BLACK_PST - ci];
     }
 
+    // The key of the squares (piece, owner and moved flag of each) and the en-passant square; the
+    // side to move is not part of it (see sideKey). Kept up to date by make and restored by unmake.
+    const PositionKey& key() const noexcept { return key_; }
+    // What the key of a position gains when colour is to move.
+    static PositionKey sideKey(int colour) noexcept { return colour == B ? KEYS.blackToMove : PositionKey{}; }
+
     // Leaf count of the legal move tree of colour to depth (depth >= 1).
     uint64_t perft(int depth, int colour) noexcept;
 
@@ -261,6 +316,7 @@ public:
 
 public:
     static constexpr std::array<int8_t, 120> BIT_OF = detail::makeBitOf();
+    static constexpr detail::KeyTables KEYS = detail::makeKeyTables();
     static constexpr std::array<int8_t, 64> SQUARE_OF = detail::makeSquareOf();
     static constexpr std::array<int8_t, 239> LINE_OF = detail::makeLineOf();
     static constexpr std::array<int32_t, 64> VALUE_OF = detail::makeValueOf();
@@ -310,6 +366,15 @@ public:
         return uint64_t{1} << BIT_OF[static_cast<std::size_t>(square)];
     }
     static int valueOf(int32_t code) noexcept { return VALUE_OF[static_cast<std::size_t>((code >> 4) & 63)]; }
+    // The key of a piece code (owner bits and moved flag included) on a playing square.
+    static const PositionKey& squareKey(int square, int32_t code) noexcept {
+        const int index = kindOf(code) * 4 + ((code & B) != 0 ? 2 : 0) + ((code & MOVED) != 0 ? 1 : 0);
+        return KEYS.squares[static_cast<std::size_t>(BIT_OF[static_cast<std::size_t>(square)])]
+                           [static_cast<std::size_t>(index)];
+    }
+    static const PositionKey& enPassantKey(int square) noexcept {
+        return KEYS.enPassant[static_cast<std::size_t>(BIT_OF[static_cast<std::size_t>(square)])];
+    }
 
 private:
     void recount() noexcept;
@@ -320,6 +385,7 @@ private:
     alignas(64) int32_t b_[128] = {};
     uint64_t occ_[2] = {0, 0};
     uint64_t pieces_[2][6] = {};
+    PositionKey key_;
 };
 
 // ---- inline definitions: the hot path of the search ----
@@ -585,10 +651,14 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
     const int ci = colour >> 3;
     const int oi = ci ^ 1;
     std::memcpy(u.tail, b + 120, sizeof(u.tail));
+    u.key = key_;
     const int32_t fromCode = b[from];
     const int32_t toCode = b[to];
     u.fromCode = fromCode;
     u.toCode = toCode;
+    if (const int ep = b[ZandrellBoard::IDX_ENPASSANT_FIELD]; isPlaying(ep)) {
+        key_ ^= enPassantKey(ep);
+    }
     if ((m.flags & (SearchMove::CASTLE_SHORT | SearchMove::CASTLE_LONG)) != 0) {
         const bool isShort = (m.flags & SearchMove::CASTLE_SHORT) != 0;
         const int rook = isShort ? from + 3 : from - 4;
@@ -600,6 +670,10 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
         b[from] = EMPTY;
         b[rookTo] = b[rook];
         b[rook] = EMPTY;
+        key_ ^= squareKey(from, fromCode);
+        key_ ^= squareKey(to, b[to]);
+        key_ ^= squareKey(rook, u.extraCode);
+        key_ ^= squareKey(rookTo, u.extraCode);
         b[ZandrellBoard::IDX_ENPASSANT_FIELD] = -1;
         const auto& common = ai::ZandrellAiTools::COMMON_BOARD_VALUES;
         b[IDX_WHITE_PST + ci] +=
@@ -612,6 +686,7 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
     }
     const int enemy = colour ^ (W | B);
     if ((toCode & enemy) != 0) {
+        key_ ^= squareKey(to, toCode);
         b[ZandrellBoard::IDX_WHITE_MATERIAL + oi] -= valueOf(toCode);
         b[IDX_WHITE_PST + oi] -= pieceSquare(enemy, toCode, to);
         occ_[oi] ^= bitOf(to);
@@ -628,6 +703,8 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
     }
     b[from] = EMPTY;
     b[to] = colour + endPiece + 2050;
+    key_ ^= squareKey(from, fromCode);
+    key_ ^= squareKey(to, b[to]);
     b[IDX_WHITE_PST + ci] += pieceSquare(colour, endPiece, to) - pieceSquare(colour, startPiece, from);
     occ_[ci] ^= bitOf(from) | bitOf(to);
     pieces_[ci][kindOf(startPiece)] ^= bitOf(from);
@@ -635,13 +712,19 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
     if ((m.flags & SearchMove::EN_PASSANT) != 0) {
         const int victim = colour == W ? to - 10 : to + 10;
         u.extraCode = b[victim];
+        key_ ^= squareKey(victim, b[victim]);
         b[victim] = EMPTY;
         b[ZandrellBoard::IDX_WHITE_MATERIAL + oi] -= 100;
         b[IDX_WHITE_PST + oi] -= pieceSquare(enemy, PAWN, victim);
         occ_[oi] ^= bitOf(victim);
         pieces_[oi][T_PAWN] ^= bitOf(victim);
     }
-    b[ZandrellBoard::IDX_ENPASSANT_FIELD] = (m.flags & SearchMove::DOUBLE_STEP) != 0 ? (from + to) / 2 : -1;
+    if ((m.flags & SearchMove::DOUBLE_STEP) != 0) {
+        b[ZandrellBoard::IDX_ENPASSANT_FIELD] = (from + to) / 2;
+        key_ ^= enPassantKey((from + to) / 2);
+    } else {
+        b[ZandrellBoard::IDX_ENPASSANT_FIELD] = -1;
+    }
 }
 
 inline void ZandrellSearchBoard::unmake(SearchMove m, const SearchUndo& u) noexcept {
@@ -653,6 +736,7 @@ inline void ZandrellSearchBoard::unmake(SearchMove m, const SearchUndo& u) noexc
     b[from] = u.fromCode;
     b[to] = u.toCode;
     std::memcpy(b + 120, u.tail, sizeof(u.tail));
+    key_ = u.key;
     if ((m.flags & (SearchMove::CASTLE_SHORT | SearchMove::CASTLE_LONG)) != 0) {
         const bool isShort = (m.flags & SearchMove::CASTLE_SHORT) != 0;
         const int rook = isShort ? from + 3 : from - 4;
