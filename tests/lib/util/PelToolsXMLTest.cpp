@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "lib/exceptions/SAXException.h"
 #include "lib/exceptions/TransformerException.h"
 #include "lib/util/PelToolsXML.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -51,6 +53,29 @@ TEST(PelToolsXMLTest, SaveWritesDeclarationAndIndentedElements) {
 
     EXPECT_THROW(PelToolsXML::saveXmlFile(folder / "missing" / "a.xml", *document),
                  exceptions::TransformerException);
+}
+
+// A save that fails part-way keeps the settings file it would have replaced.
+TEST(PelToolsXMLTest, SaveThatFailsPartWayLeavesTheFileAsItWas) {
+    const auto folder = TempHome::makeFolder("xml-save-fails");
+    const auto file = folder / "desktop-0.4.xml";
+    auto document = PelToolsXML::createXmlDocument();
+    auto root = document->append_child("SETTINGS");
+    for (int i = 0; i < 40; ++i) {
+        auto setting = root.append_child("SETTING");
+        setting.append_attribute("NAME") = ("KEY_" + std::to_string(i)).c_str();
+        setting.append_attribute("VALUE") = "a value long enough to pass the limit";
+    }
+    PelToolsXML::saveXmlFile(file, *document);
+    const std::string saved = readAll(file);
+    ASSERT_GT(saved.size(), 2000u);
+
+    root.first_child().attribute("VALUE") = "changed";
+    const std::string thrown =
+        pelworth::tests::writeWithFileSizeLimit(64, [&] { PelToolsXML::saveXmlFile(file, *document); });
+    EXPECT_EQ(thrown, "TransformerException: " + file.string() + " (write failed: File too large)\n");
+    EXPECT_EQ(readAll(file), saved);
+    EXPECT_EQ(pelworth::tests::namesIn(folder), std::set<std::string>{"desktop-0.4.xml"});
 }
 
 TEST(PelToolsXMLTest, TextForms) {
