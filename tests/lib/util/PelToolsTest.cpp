@@ -242,6 +242,16 @@ TEST(PelToolsTest, DatesByPattern) {
     EXPECT_EQ(PelTools::dateToString(date, PelTools::TIME_FORMAT_SHORT), "13:59");
     EXPECT_EQ(PelTools::dateToString(date, PelTools::DATE_FORMAT_EU_DATE), "21.12.2026");
     EXPECT_THROW(PelTools::stringToDate(std::string("????.??.??"), "yyyy.MM.dd"), exceptions::ParseException);
+
+    // The calendar's whole span, and nothing beyond it.
+    for (const char* text : {"01.01.0001", "01.01.9999", "31.12.9999"}) {
+        EXPECT_EQ(
+            PelTools::dateToString(PelTools::stringToDate(std::string(text), "dd.MM.yyyy"), "dd.MM.yyyy"),
+            text);
+    }
+    EXPECT_THROW(PelTools::stringToDate(std::string("31.12.0000"), "dd.MM.yyyy"), exceptions::ParseException);
+    EXPECT_THROW(PelTools::stringToDate(std::string("01.01.10000"), "dd.MM.yyyy"),
+                 exceptions::ParseException);
 }
 
 TEST(PelToolsTest, RandomIntegers) {

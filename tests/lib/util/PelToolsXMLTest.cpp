@@ -105,7 +105,8 @@ TEST(PelToolsXMLTest, LoadFailures) {
 TEST(PelToolsXMLTest, TypedAttributes) {
     auto document = PelToolsXML::stringToXml(
         "<e t1=\"TRUE\" t2=\"True\" f1=\"yes\" f2=\"\" i=\"-12\" ib=\"12a\" ip=\"+3\" d=\"2.5E3\" db=\"x\" "
-        "day=\"21.12.2026\" badday=\"2026-12-21\" lateday=\"31.02.2026\"/>");
+        "day=\"21.12.2026\" badday=\"2026-12-21\" lateday=\"31.02.2026\" first=\"01.01.0001\" "
+        "last=\"31.12.9999\" far=\"01.01.9999\" year0=\"31.12.0000\" year10000=\"01.01.10000\"/>");
     const pugi::xml_node e = document->document_element();
     EXPECT_EQ(PelToolsXML::getAttribute(e, "i"), "-12");
     EXPECT_EQ(PelToolsXML::getAttribute(e, "none"), "");
@@ -124,7 +125,11 @@ TEST(PelToolsXMLTest, TypedAttributes) {
     }
     const auto day = PelToolsXML::getSimpleCalendarAttribute(e, "day");
     EXPECT_EQ(PelToolsXML::convertSimpleCalendar(day), "21.12.2026");
-    for (const char* name : {"badday", "lateday", "none"}) {
+    for (const char* name : {"first", "last", "far"}) {
+        EXPECT_EQ(PelToolsXML::convertSimpleCalendar(PelToolsXML::getSimpleCalendarAttribute(e, name)),
+                  PelToolsXML::getAttribute(e, name));
+    }
+    for (const char* name : {"badday", "lateday", "none", "year0", "year10000"}) {
         EXPECT_THROW(PelToolsXML::getSimpleCalendarAttribute(e, name), exceptions::ParseException) << name;
     }
 }
