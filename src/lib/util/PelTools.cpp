@@ -563,6 +563,9 @@ void PelTools::replaceFileContent(const std::filesystem::path& file, std::string
     if (exists && S_ISDIR(existing.st_mode)) {
         throw failed("", EISDIR);
     }
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        throw failed("", errno); // a file the user may not write stays as it is, as in place
+    }
 
     TemporaryFile temporary;
     if (!createBeside(target, temporary)) {

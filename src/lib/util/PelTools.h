@@ -125,7 +125,8 @@ public:
     // it was: the bytes go to a new temporary file in the same folder, which is synced to the disk
     // and then renamed over the file. The new file keeps an existing file's permissions (a new one
     // gets 0666 less the umask); a symbolic link is followed, and the file it names is replaced.
-    // The folder must exist. On any failure the temporary file is removed and IOException is
+    // A file the user may not write is refused, as a write in place would be. The folder must
+    // exist and be writable. On any failure the temporary file is removed and IOException is
     // raised, its message the path and the system's reason ("/x/a.pgn (No such file or
     // directory)", "/x/a.pgn (write failed: File too large)").
     static void replaceFileContent(const std::filesystem::path& file, std::string_view content);
