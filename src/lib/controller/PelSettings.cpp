@@ -1,6 +1,10 @@
 #include "lib/controller/PelSettings.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -352,11 +356,46 @@ void PelSettings::restoreSnapshot(const Snapshot& snapshot) {
     }
 }
 
-std::filesystem::path PelSettings::backupPathFor(const std::filesystem::path& file) {
+std::filesystem::path PelSettings::backupPathFor(const std::filesystem::path& file, int number) {
     std::filesystem::path backup = file;
     backup += ".bak";
+    if (number > 0) {
+        backup += "." + std::to_string(number);
+    }
     return backup;
 }
+
+namespace {
+
+// Moves the file to the first free name of its backup chain and returns that name; an existing
+// backup is never replaced. When the file cannot be moved, error is set and the name it was meant
+// for is returned.
+std::filesystem::path moveToFreeBackup(const std::filesystem::path& file, std::error_code& error) {
+    for (int number = 0;; ++number) {
+        const std::filesystem::path backup = PelSettings::backupPathFor(file, number);
+        // Taken only if still free at the moment of the move (another program may be starting too).
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) == 0) {
+            return backup;
+        }
+        const int reason = errno;
+        if (reason == EEXIST) {
+            continue;
+        }
+        if (reason == EINVAL || reason == ENOSYS) {
+            // A file system that cannot refuse to replace: look first, then move.
+            std::error_code ignored;
+            if (std::filesystem::exists(std::filesystem::symlink_status(backup, ignored))) {
+                continue;
+            }
+            std::filesystem::rename(file, backup, error);
+            return backup;
+        }
+        error = std::error_code(reason, std::generic_category());
+        return backup;
+    }
+}
+
+} // namespace
 
 PelSettings::LoadOutcome PelSettings::readSettingsOrWriteDefaults(const std::filesystem::path& file) {
     const Snapshot defaults = takeSnapshot();
@@ -371,10 +410,10 @@ PelSettings::LoadOutcome PelSettings::readSettingsOrWriteDefaults(const std::fil
 
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
-        // Keep what the user had before it is replaced: one typo must not lose the whole file.
-        const std::filesystem::path backup = backupPathFor(file);
+        // Keep what the user had before it is replaced: one typo must not lose the whole file, and
+        // a second one must not lose the first backup.
         std::error_code renameError;
-        std::filesystem::rename(file, backup, renameError);
+        const std::filesystem::path backup = moveToFreeBackup(file, renameError);
         if (renameError) {
             try {
                 throw IOException("Settings file " + file.string() +

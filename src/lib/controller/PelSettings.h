@@ -74,15 +74,17 @@ public:
     };
 
     // Start-up of a settings object whose members still hold their defaults: reads the file; if
-    // that fails, puts the defaults back, keeps an existing file as "<name>.bak" beside it (an
-    // earlier .bak is replaced; a warning is logged), writes the defaults to the file and reads it
-    // again. A file that does not exist is simply written. Raises PelSettingsException when the
-    // defaults cannot be written or read, and "IOException" when an existing file cannot be kept as
-    // .bak (the file is then left as it is).
+    // that fails, puts the defaults back, keeps an existing file beside it under the first free name
+    // of "<name>.bak", "<name>.bak.1", "<name>.bak.2", ... (an earlier backup is never replaced; a
+    // warning naming both files is logged), writes the defaults to the file and reads it again. A
+    // file that does not exist is simply written. Raises PelSettingsException when the defaults
+    // cannot be written or read, and "IOException" when an existing file cannot be kept as a backup
+    // (the file is then left as it is).
     LoadOutcome readSettingsOrWriteDefaults(const std::filesystem::path& file);
 
-    // The path beside the file where readSettingsOrWriteDefaults keeps an unreadable file.
-    static std::filesystem::path backupPathFor(const std::filesystem::path& file);
+    // The names beside the file where readSettingsOrWriteDefaults keeps an unreadable file:
+    // number 0 gives "<name>.bak", number n "<name>.bak.n".
+    static std::filesystem::path backupPathFor(const std::filesystem::path& file, int number = 0);
 
     // The keys in the order of the written file (most derived class first, each class ascending,
     // a redeclared key once). For tests and diagnostics.

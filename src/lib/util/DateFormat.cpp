@@ -181,6 +181,10 @@ std::string DateFormat::format(TimePoint time) const {
     return format(toLocalFields(time));
 }
 
+std::string DateFormat::format(std::chrono::system_clock::time_point time) const {
+    return format(std::chrono::floor<std::chrono::milliseconds>(time));
+}
+
 std::string DateFormat::format(const Fields& f) const {
     std::string text;
     for (const Token& token : tokens_) {
@@ -372,6 +376,9 @@ DateFormat::Fields DateFormat::parseFields(std::string_view text) const {
         }
         f.year = year;
     }
+    if (f.year < MIN_YEAR || f.year > MAX_YEAR) {
+        throw fail();
+    }
     if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > daysInMonth(f.year, f.month)) {
         throw fail();
     }
@@ -390,7 +397,10 @@ DateFormat::Fields DateFormat::toLocalFields(TimePoint time) {
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count();
     const std::time_t whole = static_cast<std::time_t>(seconds.count());
     std::tm local{};
-    localtime_r(&whole, &local);
+    if (localtime_r(&whole, &local) == nullptr) {
+        throw IllegalArgumentException("Time outside the calendar: " + std::to_string(sinceEpoch.count()) +
+                                       " ms since 1970");
+    }
     Fields f;
     f.year = local.tm_year + 1900;
     f.month = local.tm_mon + 1;
@@ -401,6 +411,10 @@ DateFormat::Fields DateFormat::toLocalFields(TimePoint time) {
     f.millis = static_cast<int>(millis);
     f.weekday = local.tm_wday;
     return f;
+}
+
+DateFormat::Fields DateFormat::toLocalFields(std::chrono::system_clock::time_point time) {
+    return toLocalFields(std::chrono::floor<std::chrono::milliseconds>(time));
 }
 
 DateFormat::TimePoint DateFormat::fromLocalFields(const Fields& f) {
@@ -419,6 +433,10 @@ DateFormat::TimePoint DateFormat::fromLocalFields(const Fields& f) {
 std::string DateFormat::formatMediumDateTime(TimePoint time) {
     static const DateFormat medium(MEDIUM_DATE_TIME);
     return medium.format(time);
+}
+
+std::string DateFormat::formatMediumDateTime(std::chrono::system_clock::time_point time) {
+    return formatMediumDateTime(std::chrono::floor<std::chrono::milliseconds>(time));
 }
 
 } // namespace pelworth::lib::util

@@ -1,9 +1,12 @@
 #include "lib/util/PelTools.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -485,15 +488,130 @@ std::string PelTools::readTextFileFromUrl(std::string_view url) {
 }
 
 void PelTools::writeTextFile(const std::filesystem::path& file, std::string_view text) {
-    std::ofstream output(file, std::ios::binary | std::ios::trunc);
-    if (!output.is_open()) {
-        throw IOException(file.string() + " (" + systemMessage(errno) + ")");
+    replaceFileContent(file, text);
+}
+
+namespace {
+
+// The temporary file of one replaceFileContent: closed and removed unless the rename has made it
+// the file.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        closeQuietly();
+        if (!path.empty()) {
+            ::unlink(path.c_str());
+        }
     }
-    output.write(text.data(), static_cast<std::streamsize>(text.size()));
-    output.flush();
-    output.close();
-    if (output.fail()) {
-        throw IOException(file.string() + " (write failed)");
+    void closeQuietly() noexcept {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    // Made the file: nothing left to remove.
+    void committed() noexcept { path.clear(); }
+
+    std::string path;
+    int fd = -1;
+};
+
+// A new, exclusive file beside the target, named after it (a long name is cut so that the
+// temporary name stays within the folder's limits). Returns false with errno set on failure.
+bool createBeside(const std::filesystem::path& target, TemporaryFile& temporary) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const std::string stem = target.filename().string().substr(0, 200);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // A name left by an ended process of the same number is passed over.
+        const std::string name =
+            "." + stem + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        const std::string path = (folder / name).string();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temporary.path = path;
+            temporary.fd = fd;
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    errno = EEXIST;
+    return false;
+}
+
+} // namespace
+
+void PelTools::replaceFileContent(const std::filesystem::path& file, std::string_view content) {
+    const auto failed = [&](std::string_view step, int error) {
+        return IOException(file.string() + " (" + std::string(step) + systemMessage(error) + ")");
+    };
+    // Through a link to the file it names, so that the link stays a link.
+    std::filesystem::path target = file;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
+        if (std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec); !ec) {
+            target = std::move(resolved);
+        }
+    }
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        throw failed("", EISDIR);
+    }
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        throw failed("", errno); // a file the user may not write stays as it is, as in place
+    }
+
+    TemporaryFile temporary;
+    if (!createBeside(target, temporary)) {
+        throw failed("", errno);
+    }
+    if (exists) {
+        // The permissions and, where allowed, the owner of the file it replaces.
+        if (::fchmod(temporary.fd, existing.st_mode & 07777) != 0) {
+            throw failed("cannot keep the permissions: ", errno);
+        }
+        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+            if (::fchown(temporary.fd, existing.st_uid, existing.st_gid) != 0) {
+                // Only the superuser may give a file away; the new file is then the writer's own.
+            }
+        }
+    }
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(temporary.fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw failed("write failed: ", errno);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::fsync(temporary.fd) != 0) {
+        throw failed("write failed: ", errno);
+    }
+    const int fd = temporary.fd;
+    temporary.fd = -1;
+    if (::close(fd) != 0) {
+        throw failed("write failed: ", errno);
+    }
+    if (::rename(temporary.path.c_str(), target.c_str()) != 0) {
+        throw failed("cannot replace: ", errno);
+    }
+    temporary.committed();
+    // The folder's new entry to the disk as well; the content is safe whether or not this works.
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
     }
 }
 

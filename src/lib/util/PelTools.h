@@ -119,8 +119,17 @@ public:
     static std::string readTextFile(const std::filesystem::path& file);
     // readTextFile of the local file named by the URL's file part ("file:/tmp/x", "file:///tmp/x").
     static std::string readTextFileFromUrl(std::string_view url);
-    // Creates or truncates the file and writes the text exactly as given. Raises IOException.
+    // Writes the text exactly as given over the file (replaceFileContent). Raises IOException.
     static void writeTextFile(const std::filesystem::path& file, std::string_view text);
+    // Replaces the file's content with the bytes so that a failure at any step leaves the file as
+    // it was: the bytes go to a new temporary file in the same folder, which is synced to the disk
+    // and then renamed over the file. The new file keeps an existing file's permissions (a new one
+    // gets 0666 less the umask); a symbolic link is followed, and the file it names is replaced.
+    // A file the user may not write is refused, as a write in place would be. The folder must
+    // exist and be writable. On any failure the temporary file is removed and IOException is
+    // raised, its message the path and the system's reason ("/x/a.pgn (No such file or
+    // directory)", "/x/a.pgn (write failed: File too large)").
+    static void replaceFileContent(const std::filesystem::path& file, std::string_view content);
 
     // The text after the last "." of the file's name, case kept ("PGN" for Game.PGN); absent for an
     // absent file, a name without dot, with a leading dot only (.profile) or ending in a dot.

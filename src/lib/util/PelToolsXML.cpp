@@ -129,15 +129,10 @@ void PelToolsXML::saveXmlFile(const std::filesystem::path& file, const pugi::xml
     std::ostringstream text;
     text << DECLARATION << '\n';
     printNodes(text, document, pugi::format_indent);
-    std::ofstream output(file, std::ios::binary | std::ios::trunc);
-    if (!output.is_open()) {
-        throw TransformerException(file.string() + " (" + std::generic_category().message(errno) + ")");
-    }
-    const std::string content = text.str();
-    output.write(content.data(), static_cast<std::streamsize>(content.size()));
-    output.close();
-    if (output.fail()) {
-        throw TransformerException(file.string() + " (write failed)");
+    try {
+        PelTools::replaceFileContent(file, text.str());
+    } catch (const IOException& e) {
+        throw TransformerException(e.getMessage().value_or(file.string()));
     }
 }
 

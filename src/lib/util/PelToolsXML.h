@@ -27,8 +27,9 @@ public:
     static std::unique_ptr<pugi::xml_document> loadXmlFile(const std::filesystem::path& file);
     // The document written to the file, created or replaced: the XML declaration
     // (<?xml version="1.0" encoding="UTF-8"?>), then the elements indented by four blanks, lines
-    // ended by "\n". The folder must exist. Raises TransformerException when the file cannot be
-    // written.
+    // ended by "\n". Written through PelTools::replaceFileContent, so a failed save leaves the file
+    // as it was. The folder must exist. Raises TransformerException when the file cannot be
+    // written, its message the path and the system's reason.
     static void saveXmlFile(const std::filesystem::path& file, const pugi::xml_document& document);
     // A new, empty document.
     static std::unique_ptr<pugi::xml_document> createXmlDocument();

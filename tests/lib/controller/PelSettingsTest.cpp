@@ -26,9 +26,9 @@
 #include "lib/logging/Handler.h"
 #include "lib/logging/Logger.h"
 #include "lib/util/PelTools.h"
+#include "support/LogRecorder.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
-#include "support/LogRecorder.h"
 
 using namespace pelworth::lib;
 using controller::PelControllerSettings;
@@ -522,12 +522,13 @@ TEST_F(ReadOrDefaultsTest, UnreadableFileIsKeptAsBakBeforeTheDefaultsReplaceIt) 
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         handler->clear();
+        std::filesystem::remove(PelSettings::backupPathFor(file));
         writeAll(file, text);
-        writeAll(PelSettings::backupPathFor(file), "older backup");
         FrontSettings settings;
         EXPECT_EQ(settings.readSettingsOrWriteDefaults(file), PelSettings::LoadOutcome::DefaultsWritten);
         // Nothing the user wrote is lost: the old file is beside the new one, byte for byte.
         EXPECT_EQ(readAll(PelSettings::backupPathFor(file)), text);
+        EXPECT_FALSE(std::filesystem::exists(PelSettings::backupPathFor(file, 1)));
         EXPECT_EQ(readAll(file), expectedFrontFile());
         // The object holds the defaults, not the values read before the failure.
         EXPECT_EQ(settings.DEPTH, -7);
@@ -540,19 +541,54 @@ TEST_F(ReadOrDefaultsTest, UnreadableFileIsKeptAsBakBeforeTheDefaultsReplaceIt) 
     }
 }
 
+// Each unreadable file goes to the first free name of the chain .bak, .bak.1, .bak.2, ...: no
+// backup is ever replaced, whatever stands under its name.
+TEST_F(ReadOrDefaultsTest, EveryUnreadableFileGetsABackupOfItsOwn) {
+    EXPECT_EQ(PelSettings::backupPathFor(file), folder / "front-0.4.xml.bak");
+    EXPECT_EQ(PelSettings::backupPathFor(file, 2), folder / "front-0.4.xml.bak.2");
+    std::vector<std::string> broken;
+    for (int i = 0; i < 3; ++i) {
+        broken.push_back(settingsFile(element("DEPTH", "typo " + std::to_string(i), "int")));
+        writeAll(file, broken.back());
+        FrontSettings settings;
+        EXPECT_EQ(settings.readSettingsOrWriteDefaults(file), PelSettings::LoadOutcome::DefaultsWritten);
+        EXPECT_EQ(readAll(file), expectedFrontFile());
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(readAll(PelSettings::backupPathFor(file, i)), broken[static_cast<std::size_t>(i)]) << i;
+    }
+    const std::vector<std::string> logged = warnings();
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_NE(logged[2].find(PelSettings::backupPathFor(file, 2).string() + " and wrote"), std::string::npos)
+        << logged[2];
+
+    // A gap in the chain is filled first; a folder and a dangling link count as taken names.
+    std::filesystem::remove(PelSettings::backupPathFor(file, 1));
+    std::filesystem::create_directories(PelSettings::backupPathFor(file, 1) / "inside");
+    std::filesystem::create_symlink(folder / "nowhere", PelSettings::backupPathFor(file, 3));
+    std::filesystem::remove(PelSettings::backupPathFor(file, 2));
+    writeAll(file, "<SETTINGS");
+    FrontSettings settings;
+    EXPECT_EQ(settings.readSettingsOrWriteDefaults(file), PelSettings::LoadOutcome::DefaultsWritten);
+    EXPECT_EQ(readAll(PelSettings::backupPathFor(file, 2)), "<SETTINGS");
+    EXPECT_TRUE(std::filesystem::is_directory(PelSettings::backupPathFor(file, 1) / "inside"));
+    EXPECT_TRUE(std::filesystem::is_symlink(PelSettings::backupPathFor(file, 3)));
+    EXPECT_EQ(readAll(PelSettings::backupPathFor(file)), broken[0]);
+}
+
 TEST_F(ReadOrDefaultsTest, FileThatCannotBeKeptIsNotOverwritten) {
     const std::string text = settingsFile(element("DEPTH", "x", "int"));
-    writeAll(file, text);
-    // A non-empty folder in the way of the backup.
-    std::filesystem::create_directories(PelSettings::backupPathFor(file) / "inside");
+    // A name so long that no backup name beside it is allowed.
+    const std::filesystem::path longName = folder / std::string(253, 'f');
+    writeAll(longName, text);
     FrontSettings settings;
     try {
-        settings.readSettingsOrWriteDefaults(file);
+        settings.readSettingsOrWriteDefaults(longName);
         FAIL() << "no exception";
     } catch (const PelSettingsException& e) {
         EXPECT_EQ(*e.getMessage(), "IOException");
         EXPECT_EQ(kindOf(e.getCause()), "IOException");
     }
-    EXPECT_EQ(readAll(file), text);
+    EXPECT_EQ(readAll(longName), text);
     EXPECT_EQ(settings.DEPTH, -7);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -138,9 +139,65 @@ TEST(DateFormatTest, LocalTimeRoundTrips) {
     EXPECT_EQ(format.parse(format.format(now)), now);
 }
 
+// Every date from 1 January 1 to 31 December 9999 is held as it is: the clock's own nanosecond
+// time point would turn those outside about 1678 to 2262 into other dates.
+TEST(DateFormatTest, DatesFromTheYear1To9999RoundTrip) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"yyyy-MM-dd", "0001-01-01"},
+                                           {"yyyy-MM-dd", "9999-12-31"},
+                                           {"dd.MM.yyyy", "01.01.9999"},
+                                           {"dd.MM.yyyy", "31.12.1677"},
+                                           {"dd.MM.yyyy", "01.01.2263"},
+                                           {"dd.MM.yyyy", "29.02.2400"},
+                                           {"yyyy.MM.dd HH:mm:ss.SSS", "0001.01.01 00:00:00.000"},
+                                           {"yyyy.MM.dd HH:mm:ss.SSS", "9999.12.31 23:59:59.999"},
+                                           {"EEEE d MMMM y", "Monday 1 January 1"},
+                                           {"EEEE d MMMM y", "Friday 31 December 9999"}}) {
+        const DateFormat format(c.pattern);
+        EXPECT_EQ(format.format(format.parse(c.text)), c.text) << c.pattern;
+    }
+    // Held in order across the ends of the nanosecond range.
+    const DateFormat day("dd.MM.yyyy");
+    const std::vector<DateFormat::TimePoint> days = {day.parse("01.01.0001"), day.parse("31.12.1677"),
+                                                     day.parse("01.01.1970"), day.parse("01.01.2263"),
+                                                     day.parse("31.12.9999")};
+    EXPECT_TRUE(std::is_sorted(days.begin(), days.end()));
+    EXPECT_EQ(std::adjacent_find(days.begin(), days.end()), days.end());
+    EXPECT_EQ(DateFormat::toLocalFields(day.parse("01.01.9999")).year, 9999);
+}
+
+TEST(DateFormatTest, YearsOutside1To9999AreRefused) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"dd.MM.yyyy", "31.12.0000"},
+                                           {"dd.MM.yyyy", "01.01.10000"},
+                                           {"yyyy-MM-dd", "0000-01-01"},
+                                           {"yyyy-MM-dd", "10000-01-01"},
+                                           {"yyyy", "999999999"},
+                                           {"y", "0"}}) {
+        EXPECT_THROW(DateFormat(c.pattern).parse(c.text), exceptions::ParseException) << c.text;
+        EXPECT_THROW(DateFormat(c.pattern).parseFields(c.text), exceptions::ParseException) << c.text;
+    }
+    try {
+        DateFormat("dd.MM.yyyy").parse("01.01.10000");
+        FAIL() << "no exception";
+    } catch (const exceptions::ParseException& e) {
+        EXPECT_EQ(e.toString(), "ParseException: Unparseable date: \"01.01.10000\"");
+    }
+}
+
 TEST(DateFormatTest, MediumDateTimeOfTheLogLines) {
     const auto time = DateFormat("yyyy.MM.dd HH:mm:ss").parse("2026.12.21 13:59:05");
     EXPECT_EQ(DateFormat::formatMediumDateTime(time), "Dec 21, 2026 1:59:05 PM");
     const auto morning = DateFormat("yyyy.MM.dd HH:mm:ss").parse("2027.01.02 09:03:00");
     EXPECT_EQ(DateFormat::formatMediumDateTime(morning), "Jan 2, 2027 9:03:00 AM");
+    // The log records carry the clock's own time: taken to the millisecond.
+    const std::chrono::system_clock::time_point clock = morning + std::chrono::microseconds(999);
+    EXPECT_EQ(DateFormat::formatMediumDateTime(clock), "Jan 2, 2027 9:03:00 AM");
+    EXPECT_EQ(DateFormat("HH:mm:ss.SSS").format(clock), "09:03:00.000");
 }

@@ -21,6 +21,7 @@
 #include "lib/exceptions/NumberFormatException.h"
 #include "lib/exceptions/ParseException.h"
 #include "lib/util/PelTools.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -241,6 +242,16 @@ TEST(PelToolsTest, DatesByPattern) {
     EXPECT_EQ(PelTools::dateToString(date, PelTools::TIME_FORMAT_SHORT), "13:59");
     EXPECT_EQ(PelTools::dateToString(date, PelTools::DATE_FORMAT_EU_DATE), "21.12.2026");
     EXPECT_THROW(PelTools::stringToDate(std::string("????.??.??"), "yyyy.MM.dd"), exceptions::ParseException);
+
+    // The calendar's whole span, and nothing beyond it.
+    for (const char* text : {"01.01.0001", "01.01.9999", "31.12.9999"}) {
+        EXPECT_EQ(
+            PelTools::dateToString(PelTools::stringToDate(std::string(text), "dd.MM.yyyy"), "dd.MM.yyyy"),
+            text);
+    }
+    EXPECT_THROW(PelTools::stringToDate(std::string("31.12.0000"), "dd.MM.yyyy"), exceptions::ParseException);
+    EXPECT_THROW(PelTools::stringToDate(std::string("01.01.10000"), "dd.MM.yyyy"),
+                 exceptions::ParseException);
 }
 
 TEST(PelToolsTest, RandomIntegers) {
@@ -324,6 +335,56 @@ TEST(PelToolsTest, TextFiles) {
     EXPECT_THROW(PelTools::readTextFile(folder / "missing.txt"), exceptions::IOException);
     EXPECT_THROW(PelTools::readTextFile(folder), exceptions::IOException);
     EXPECT_THROW(PelTools::writeTextFile(folder / "no" / "such" / "x.txt", "x"), exceptions::IOException);
+}
+
+// A save that fails part-way must not cost the file it replaces, nor leave its temporary file.
+TEST(PelToolsTest, WriteThatFailsPartWayLeavesTheFileAsItWas) {
+    const auto folder = TempHome::makeFolder("tools-write-fails");
+    const auto file = folder / "notes.txt";
+    std::string old;
+    for (int i = 0; old.size() < 2000; ++i) {
+        old += "line " + std::to_string(i) + "\n";
+    }
+    writeAll(file, old);
+    const std::string thrown = pelworth::tests::writeWithFileSizeLimit(
+        64, [&] { PelTools::writeTextFile(file, std::string(5000, 'n')); });
+    EXPECT_EQ(thrown, "IOException: " + file.string() + " (write failed: File too large)\n");
+    EXPECT_EQ(readAll(file), old);
+    EXPECT_EQ(pelworth::tests::namesIn(folder), std::set<std::string>{"notes.txt"});
+
+    // A missing folder: nothing is created anywhere.
+    try {
+        PelTools::writeTextFile(folder / "no" / "x.txt", "x");
+        FAIL() << "no exception";
+    } catch (const exceptions::IOException& e) {
+        EXPECT_EQ(e.toString(),
+                  "IOException: " + (folder / "no" / "x.txt").string() + " (No such file or directory)");
+    }
+    EXPECT_EQ(pelworth::tests::namesIn(folder), std::set<std::string>{"notes.txt"});
+}
+
+// The replaced file keeps what others rely on: its permissions, and a link stays a link to it.
+TEST(PelToolsTest, ReplacedFileKeepsItsPermissionsAndLinks) {
+    const auto folder = TempHome::makeFolder("tools-replace");
+    const auto file = folder / "settings.xml";
+    writeAll(file, "old");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    const auto link = folder / "link.xml";
+    std::filesystem::create_symlink(file, link);
+
+    PelTools::replaceFileContent(link, "through the link");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readAll(file), "through the link");
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
+    PelTools::replaceFileContent(file, ""); // empty content is a content too
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(readAll(file), "");
+    EXPECT_THROW(PelTools::replaceFileContent(folder, "x"), exceptions::IOException); // a folder
+    EXPECT_EQ(pelworth::tests::namesIn(folder), (std::set<std::string>{"link.xml", "settings.xml"}));
 }
 
 TEST(PelToolsTest, Extensions) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "lib/exceptions/SAXException.h"
 #include "lib/exceptions/TransformerException.h"
 #include "lib/util/PelToolsXML.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -53,6 +55,29 @@ TEST(PelToolsXMLTest, SaveWritesDeclarationAndIndentedElements) {
                  exceptions::TransformerException);
 }
 
+// A save that fails part-way keeps the settings file it would have replaced.
+TEST(PelToolsXMLTest, SaveThatFailsPartWayLeavesTheFileAsItWas) {
+    const auto folder = TempHome::makeFolder("xml-save-fails");
+    const auto file = folder / "desktop-0.4.xml";
+    auto document = PelToolsXML::createXmlDocument();
+    auto root = document->append_child("SETTINGS");
+    for (int i = 0; i < 40; ++i) {
+        auto setting = root.append_child("SETTING");
+        setting.append_attribute("NAME") = ("KEY_" + std::to_string(i)).c_str();
+        setting.append_attribute("VALUE") = "a value long enough to pass the limit";
+    }
+    PelToolsXML::saveXmlFile(file, *document);
+    const std::string saved = readAll(file);
+    ASSERT_GT(saved.size(), 2000u);
+
+    root.first_child().attribute("VALUE") = "changed";
+    const std::string thrown =
+        pelworth::tests::writeWithFileSizeLimit(64, [&] { PelToolsXML::saveXmlFile(file, *document); });
+    EXPECT_EQ(thrown, "TransformerException: " + file.string() + " (write failed: File too large)\n");
+    EXPECT_EQ(readAll(file), saved);
+    EXPECT_EQ(pelworth::tests::namesIn(folder), std::set<std::string>{"desktop-0.4.xml"});
+}
+
 TEST(PelToolsXMLTest, TextForms) {
     auto document = PelToolsXML::stringToXml("<a x=\"1\">\n  <b/>\n</a>");
     EXPECT_EQ(PelToolsXML::xmlToString(*document),
@@ -80,7 +105,8 @@ TEST(PelToolsXMLTest, LoadFailures) {
 TEST(PelToolsXMLTest, TypedAttributes) {
     auto document = PelToolsXML::stringToXml(
         "<e t1=\"TRUE\" t2=\"True\" f1=\"yes\" f2=\"\" i=\"-12\" ib=\"12a\" ip=\"+3\" d=\"2.5E3\" db=\"x\" "
-        "day=\"21.12.2026\" badday=\"2026-12-21\" lateday=\"31.02.2026\"/>");
+        "day=\"21.12.2026\" badday=\"2026-12-21\" lateday=\"31.02.2026\" first=\"01.01.0001\" "
+        "last=\"31.12.9999\" far=\"01.01.9999\" year0=\"31.12.0000\" year10000=\"01.01.10000\"/>");
     const pugi::xml_node e = document->document_element();
     EXPECT_EQ(PelToolsXML::getAttribute(e, "i"), "-12");
     EXPECT_EQ(PelToolsXML::getAttribute(e, "none"), "");
@@ -99,7 +125,11 @@ TEST(PelToolsXMLTest, TypedAttributes) {
     }
     const auto day = PelToolsXML::getSimpleCalendarAttribute(e, "day");
     EXPECT_EQ(PelToolsXML::convertSimpleCalendar(day), "21.12.2026");
-    for (const char* name : {"badday", "lateday", "none"}) {
+    for (const char* name : {"first", "last", "far"}) {
+        EXPECT_EQ(PelToolsXML::convertSimpleCalendar(PelToolsXML::getSimpleCalendarAttribute(e, name)),
+                  PelToolsXML::getAttribute(e, name));
+    }
+    for (const char* name : {"badday", "lateday", "none", "year0", "year10000"}) {
         EXPECT_THROW(PelToolsXML::getSimpleCalendarAttribute(e, name), exceptions::ParseException) << name;
     }
 }

@@ -15,6 +15,7 @@
 
 #include "lib/exceptions/IOException.h"
 #include "lib/logging/Logger.h"
+#include "lib/util/PelTools.h"
 #include "zandrell/game/GameControllerException.h"
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/game/GameException.h"
@@ -481,17 +482,10 @@ std::string PGN::exportPGN(const GameController& controller) {
 
 void PGN::exportPGN(const GameController& controller, const std::filesystem::path& file) {
     const std::string text = exportPGN(controller);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
-        throw PGNException("IO Exception",
-                           std::make_exception_ptr(IOException("Cannot open for writing: " + file.string())));
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    out.close();
-    if (out.fail()) {
-        throw PGNException("IO Exception",
-                           std::make_exception_ptr(IOException("Cannot write: " + file.string())));
+    try {
+        lib::util::PelTools::replaceFileContent(file, text); // a failed save keeps the old file
+    } catch (const IOException&) {
+        throw PGNException("IO Exception", std::current_exception());
     }
 }
 

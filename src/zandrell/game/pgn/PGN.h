@@ -45,9 +45,9 @@ public:
     // The PGN text of the controller's game. Holds the controller's lock while it reads the record.
     // Throws PlayerException when a player's name cannot be had (an engine player without engine).
     static std::string exportPGN(const GameController& controller);
-    // Writes that text to the file, created or replaced. The text is made before the file is
-    // opened, so a failure to make it leaves the file as it was. A write failure throws PGNException
-    // "IO Exception" carrying the cause.
+    // Writes that text to the file, created or replaced. The text is made first and written through
+    // a temporary file beside it (PelTools::replaceFileContent), so a failure at any step leaves the
+    // file as it was. A write failure throws PGNException "IO Exception" carrying the IOException.
     static void exportPGN(const GameController& controller, const std::filesystem::path& file);
 
     // Every game read from the lines of the stream, in order. A failing stream throws PGNException

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "lib/exceptions/IOException.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "zandrell/engines/EngineSettings.h"
@@ -250,6 +252,26 @@ TEST(PGNWriter, UnwritableFileGivesIOException) {
         EXPECT_EQ(e.getMessage().value_or(""), "IO Exception");
         EXPECT_THROW(std::rethrow_exception(e.getCause()), lib::exceptions::IOException);
     }
+}
+
+// A save that fails part-way keeps the game it would have replaced, and leaves no temporary file.
+TEST(PGNWriter, WriteThatFailsPartWayLeavesTheFileAsItWas) {
+    const auto folder = tests::TempHome::makeFolder("pgn-write-fails");
+    const auto file = folder / "game.pgn";
+    GameController saved(human("A"), human("B"));
+    saved.setEventDate("2008.01.02");
+    playSan(saved, {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6"});
+    PGN::exportPGN(saved, file);
+    const std::string old = readAll(file);
+
+    GameController longer(human("A"), human("B"));
+    longer.setEventDate("2008.01.02");
+    playSan(longer, {"d4", "d5", "c4", "e6", "Nc3", "Nf6", "Bg5", "Be7", "e3", "O-O", "Nf3", "h6"});
+    const std::string thrown = tests::writeWithFileSizeLimit(64, [&] { PGN::exportPGN(longer, file); });
+    EXPECT_EQ(thrown, "PGNException: IO Exception\nCaused by: IOException: " + file.string() +
+                          " (write failed: File too large)\n");
+    EXPECT_EQ(readAll(file), old);
+    EXPECT_EQ(tests::namesIn(folder), std::set<std::string>{"game.pgn"});
 }
 
 TEST(PGNWriter, FailureToMakeTheTextLeavesTheFileAsItWas) {
