@@ -360,7 +360,8 @@ std::filesystem::path PelSettings::backupPathFor(const std::filesystem::path& fi
     std::filesystem::path backup = file;
     backup += ".bak";
     if (number > 0) {
-        backup += "." + std::to_string(number);
+        backup += ".";
+        backup += std::to_string(number); // not "." + ...: g++ 12 -O3 warns falsely (-Wrestrict) on that
     }
     return backup;
 }

@@ -1,7 +1,7 @@
 #include "zandrell/engines/Engine.h"
 
 #include <cstdlib>
-#include <set>
+#include <map>
 #include <system_error>
 #include <thread>
 
@@ -23,10 +23,10 @@ Logger& log() {
 // The engine whose thread this is (null on other threads).
 thread_local const Engine* currentEngine = nullptr;
 
-// The searches whose engine thread is running. At process exit they are asked to stop and given a
-// short time to send their last notifications, so that no search is still working while the
-// process takes down its static objects. The object is never destroyed: a search thread may reach
-// it at any moment, also during exit.
+// The engine threads of the process. Each is joined once it has ended: by the next start of an
+// engine thread, or at process exit, when every search still running is asked to stop and given a
+// time to send its last notifications, then joined. The object is never destroyed: a search thread
+// may reach it at any moment, also during exit.
 class LiveSearches {
 public:
     static LiveSearches& instance() {
@@ -34,37 +34,77 @@ public:
         return *searches;
     }
 
-    void add(Engine* engine) {
-        std::lock_guard lock(mutex_);
-        if (!atExitRegistered_) {
-            atExitRegistered_ = std::atexit(&LiveSearches::stopAllAtExit) == 0;
+    // Starts body on a new engine thread of engine; std::system_error when it cannot.
+    template <typename Body> void start(Engine* engine, Body body) {
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard lock(mutex_);
+            if (!atExitRegistered_) {
+                atExitRegistered_ = std::atexit(&LiveSearches::stopAllAtExit) == 0;
+            }
+            ended.swap(ended_);
+            // under the lock, so that the thread's end finds it in the list
+            live_.emplace(engine, std::thread(std::move(body)));
         }
-        live_.insert(engine);
+        joinAll(ended);
     }
 
-    void remove(Engine* engine) {
+    // The engine thread of engine has done its work (called on that thread, as its last step
+    // with the engine): it waits in the ended list to be joined.
+    void ended(Engine* engine) {
         std::lock_guard lock(mutex_);
-        live_.erase(engine);
+        const auto it = live_.find(engine);
+        if (it != live_.end()) {
+            ended_.push_back(std::move(it->second));
+            live_.erase(it);
+        }
         changed_.notify_all();
     }
 
 private:
-    static void stopAllAtExit() { instance().stopAll(std::chrono::seconds(2)); }
+    static void stopAllAtExit() { instance().stopAll(std::chrono::seconds(10)); }
+
+    static void joinAll(std::vector<std::thread>& threads) {
+        for (std::thread& t : threads) {
+            if (t.get_id() == std::this_thread::get_id()) {
+                t.detach(); // the exit runs on this very thread, which ends with the process
+            } else {
+                t.join();
+            }
+        }
+    }
 
     void stopAll(std::chrono::milliseconds patience) {
-        std::unique_lock lock(mutex_);
-        for (Engine* engine : live_) {
-            engine->setRunning(false);
+        std::vector<std::thread> ended;
+        std::vector<std::thread> stuck;
+        {
+            std::unique_lock lock(mutex_);
+            for (auto& [engine, thread] : live_) {
+                engine->setRunning(false);
+            }
+            // an exit from inside a search's own thread cannot wait for that search
+            changed_.wait_for(lock, patience, [this] {
+                return live_.empty() || (live_.size() == 1 && live_.begin()->first == currentEngine);
+            });
+            for (auto& [engine, thread] : live_) {
+                if (engine != currentEngine) {
+                    log().severe("A search did not end in time at exit; it ends with the process");
+                }
+                stuck.push_back(std::move(thread));
+            }
+            live_.clear();
+            ended.swap(ended_);
         }
-        // an exit from inside a search's own thread cannot wait for that search
-        changed_.wait_for(lock, patience, [this] {
-            return live_.empty() || (live_.size() == 1 && *live_.begin() == currentEngine);
-        });
+        joinAll(ended);
+        for (std::thread& t : stuck) {
+            t.detach(); // still working (or the exit's own thread): joining would never return
+        }
     }
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::set<Engine*> live_;
+    std::map<Engine*, std::thread> live_;
+    std::vector<std::thread> ended_;
     bool atExitRegistered_ = false;
 };
 
@@ -72,7 +112,21 @@ private:
 
 Engine::Engine() = default;
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+    if (timer_.joinable()) {
+        // only when the engine thread never ran: wake the timer and wait for it
+        {
+            std::lock_guard lock(stateMutex_);
+            searchEnded_ = true;
+        }
+        searchEndedChanged_.notify_all();
+        if (timer_.get_id() == std::this_thread::get_id()) {
+            timer_.detach();
+        } else {
+            timer_.join();
+        }
+    }
+}
 
 void Engine::run() {
     bool expected = false;
@@ -81,6 +135,22 @@ void Engine::run() {
     }
     body();
     markFinished();
+}
+
+void Engine::endTimer() {
+    {
+        std::lock_guard lock(stateMutex_);
+        searchEnded_ = true;
+    }
+    searchEndedChanged_.notify_all();
+    if (timer_.joinable()) {
+        timer_.join();
+    }
+}
+
+bool Engine::waitForSearchEnd(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(stateMutex_);
+    return searchEndedChanged_.wait_for(lock, timeout, [this] { return searchEnded_; });
 }
 
 void Engine::startEngine() {
@@ -101,26 +171,21 @@ void Engine::startEngine() {
     try {
         if (const std::optional<double> seconds = moveTimeSeconds(*settingsOrDefaults())) {
             if (*seconds > 0) {
-                EngineTimer(self, *seconds).start();
+                timer_ = EngineTimer(self, *seconds).start();
             } else {
                 stopAfterFirstDepth_.store(true);
             }
         }
-        LiveSearches::instance().add(this);
-        try {
-            std::thread([self] {
-                currentEngine = self.get();
-                self->body();
-                LiveSearches::instance().remove(self.get());
-                self->markFinished();
-                currentEngine = nullptr;
-            }).detach();
-        } catch (...) {
-            LiveSearches::instance().remove(this);
-            throw;
-        }
+        LiveSearches::instance().start(this, [self] {
+            currentEngine = self.get();
+            self->body();
+            self->markFinished();
+            currentEngine = nullptr;
+            LiveSearches::instance().ended(self.get());
+        });
     } catch (const std::system_error&) {
         setRunning(false);
+        endTimer();
         markFinished();
         throw EngineException("Unable to start the engine thread", std::current_exception());
     }
@@ -149,6 +214,7 @@ void Engine::body() {
         log().severe("Unexpected error in the search, no result", std::current_exception());
         result = nullptr;
     }
+    endTimer();
     processEngineFinishedEvent(result);
 }
 

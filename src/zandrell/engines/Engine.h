@@ -6,11 +6,12 @@
 // Lifetime and threads. An engine is always held by std::shared_ptr (create it with
 // std::make_shared): the caller, the engine thread and the timer thread each hold one, so every
 // one of them may outlive the others. startEngine starts the engine thread (and, for the timed
-// game modes, the timer thread) detached and returns at once; the engine thread keeps the engine
-// alive until its last notification has returned, waitForEnd() waits for exactly that point. A
-// timer is never cancelled: when it wakes after the search it clears the stop flag of a finished
-// engine, which does nothing. No thread object is ever left joinable. At process exit every search
-// still running is asked to stop and given up to two seconds to finish its notifications.
+// game modes, the timer thread) and returns at once; the engine thread keeps the engine alive
+// until its last notification has returned, waitForEnd() waits for exactly that point. The timer
+// waits for the move time or the end of the search, whichever comes first; the engine owns it,
+// and the engine thread joins it when the search ends. Engine threads belong to a process-wide
+// list that joins each one after it has ended; at process exit every search still running is
+// asked to stop and given up to ten seconds to finish its notifications, then joined.
 //
 // Nothing escapes the engine thread: an exception from the search is logged and the listeners'
 // engineFinished is called with no result.
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zandrell/engines/EngineListener.h"
@@ -89,6 +91,9 @@ public:
     bool waitForEnd(std::chrono::milliseconds timeout);
     // True once the search has ended and its notifications have been sent.
     bool isFinished() const;
+    // Waits at most timeout for the search to end (its result known, before the final
+    // notification); true when it has ended. The timer's wait.
+    bool waitForSearchEnd(std::chrono::milliseconds timeout);
 
     // The time the timer of a search with these settings waits, in seconds: absent for game modes
     // other than 1 and 2 (no timer). Game mode 1: FIXED_TIME_PER_MOVE - TIME_HOLE; game mode 2:
@@ -109,6 +114,8 @@ protected:
 private:
     void body();
     void markFinished();
+    // Tells the timer that the search has ended and joins it (when there is one).
+    void endTimer();
 
     std::atomic<bool> running_{true};
     std::atomic<bool> started_{false};
@@ -122,6 +129,9 @@ private:
     int colorToMove_ = -1;
     std::shared_ptr<const EngineResult> engineResult_;
     bool finished_ = false;
+    bool searchEnded_ = false;
+    std::condition_variable searchEndedChanged_;
+    std::thread timer_; // started and joined on the engine's behalf (see endTimer)
 
     // The engine's own lock: the listener list and the notifications. Re-entrant, so a listener
     // may read the engine or register another listener from inside its callback.

@@ -16,14 +16,14 @@ int64_t EngineTimer::getSleepMilliseconds() const {
 }
 
 void EngineTimer::run() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(getSleepMilliseconds()));
-    engine_->setRunning(false);
+    if (!engine_->waitForSearchEnd(std::chrono::milliseconds(getSleepMilliseconds()))) {
+        engine_->setRunning(false);
+    }
 }
 
-void EngineTimer::start() {
-    // The thread owns a copy of this timer (and so a reference to the engine); it outlives the
-    // timer object and ends by itself after its one wake-up.
-    std::thread([timer = *this]() mutable { timer.run(); }).detach();
+std::thread EngineTimer::start() {
+    // the thread owns a copy of this timer, and so a reference to the engine
+    return std::thread([timer = *this]() mutable { timer.run(); });
 }
 
 } // namespace pelworth::zandrell::engines
