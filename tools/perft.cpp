@@ -2,6 +2,7 @@
 //   perft FEN DEPTH             the node count on the first line, then the time and nodes per second
 //   perft --divide FEN DEPTH    the count below each root move, in move-list order, then the total
 //   perft --engine FEN DEPTH    the same count on the engine's own board and move generator
+// The flag may stand anywhere among the arguments (perft FEN DEPTH --engine works too).
 
 #include <chrono>
 #include <cstdint>
@@ -26,9 +27,12 @@ using pelworth::zandrell::game::chess::Chess;
 int usage(const std::string& problem) {
     std::cerr << "perft: " << problem << "\n"
               << "usage: perft [--divide | --engine] FEN DEPTH\n"
-              << "  FEN    a position in FEN (placement, side to move, castling, en passant; the move\n"
-              << "         counters may be left out), quoted as one argument\n"
-              << "  DEPTH  a number of half-moves from 0 to 20\n";
+              << "  FEN       a position in FEN (placement, side to move, castling, en passant; the move\n"
+              << "            counters may be left out), quoted as one argument\n"
+              << "  DEPTH     a number of half-moves from 0 to 20\n"
+              << "  --divide  the count below each root move, then the total\n"
+              << "  --engine  the count on the engine's own board and move generator\n"
+              << "  The flag may come before, between or after FEN and DEPTH.\n";
     return 2;
 }
 
@@ -57,16 +61,25 @@ Position readFen(const std::string& fen) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    // Flags anywhere; every other argument is the FEN or the depth, in that order. No FEN starts
+    // with "--", so anything else that does is a mistyped flag.
+    std::vector<std::string> args;
     bool divide = false;
-    if (!args.empty() && args[0] == "--divide") {
-        divide = true;
-        args.erase(args.begin());
-    }
     bool engine = false;
-    if (!divide && !args.empty() && args[0] == "--engine") {
-        engine = true;
-        args.erase(args.begin());
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--divide") {
+            divide = true;
+        } else if (arg == "--engine") {
+            engine = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            return usage("unknown option: " + arg);
+        } else {
+            args.push_back(arg);
+        }
+    }
+    if (divide && engine) {
+        return usage("--divide and --engine cannot be combined");
     }
     if (args.size() != 2) {
         return usage("expected a FEN and a depth");

@@ -2,6 +2,7 @@
 // the statistics of every depth report, then the selected move and the root moves with their
 // scores, best first.
 //   search FEN DEPTH [--threads N] [--quiescence Q]
+// The options may stand anywhere among the arguments (search --threads 1 FEN DEPTH works too).
 
 #include <cstdint>
 #include <exception>
@@ -34,7 +35,8 @@ int usage(const std::string& problem) {
               << "          may be left out), quoted as one argument\n"
               << "  DEPTH   the fixed search depth, 1 or more\n"
               << "  N       worker threads for the root moves (default: one per core)\n"
-              << "  Q       the capture extension's limit below the depth (default 10)\n";
+              << "  Q       the capture extension's limit below the depth (default 10)\n"
+              << "  The options may come before, between or after FEN and DEPTH.\n";
     return 2;
 }
 
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
             }
             (args[i] == "--threads" ? threads : quiescence) = value;
             ++i;
+        } else if (args[i].rfind("--", 0) == 0) {
+            return usage("unknown option: " + args[i]);
         } else {
             positional.push_back(args[i]);
         }

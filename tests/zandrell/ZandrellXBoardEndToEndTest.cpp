@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <thread>
@@ -252,6 +253,30 @@ TEST_F(ZandrellXBoardEndToEndTest, BadInputIsLoggedAndTheGameGoesOnUnchanged) {
               std::string::npos);
     EXPECT_NE(text.find("GameIllegalMoveException: Illegal move!\n"), std::string::npos);
     EXPECT_NE(text.find("FEN: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n"), std::string::npos);
+}
+
+TEST_F(ZandrellXBoardEndToEndTest, AHugeInputLineCostsTheLogAFewCutLinesOnly) {
+    const auto home = newHome();
+    writeSettings(home, [](XBoardSettings& s) { s.LOG_LEVEL = "ALL"; });
+    auto program = startZandrell(home);
+    ASSERT_EQ(program->readLine(), featureLine);
+    program->writeLine("new");
+    // Ten million characters: read as a move, it is logged as received, as entered and with the
+    // failure that names it.
+    program->writeLine(std::string(10'000'000, 'e'));
+    program->writeLine("quit");
+    EXPECT_EQ(program->readLine(), std::nullopt);
+    EXPECT_EQ(program->waitForExit(), 0);
+
+    const auto logFile = settingsFolder(home) / "xboard.log";
+    EXPECT_LT(std::filesystem::file_size(logFile), 64u * 1024u);
+    const auto text = readText(logFile);
+    const std::string cut = std::string(1000 - std::string("Getting from XBoard <- ").size(), 'e') +
+                            " ... (" + std::to_string(10'000'000 - 977) + " more characters)\n";
+    EXPECT_NE(text.find("Getting from XBoard <- " + cut), std::string::npos);
+    EXPECT_NE(text.find("XBoardMoveParsingException: Unable to parse XBoard (move) command: eeee"),
+              std::string::npos);
+    EXPECT_NE(text.find("Getting from XBoard <- quit\n"), std::string::npos);
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, EndOfInputEndsTheProgramAsQuitDoes) {

@@ -11,7 +11,7 @@ std::string PelLoggingConsoleFormatter::format(const LogRecord& record) {
     std::string line = "[";
     line += levelName(record.level);
     line += "] ";
-    line += record.message;
+    line += PelLoggingFileFormatter::messageText(record);
     line += lineSeparator_;
     line += PelLoggingFileFormatter::traceText(record, lineSeparator_);
     return line;

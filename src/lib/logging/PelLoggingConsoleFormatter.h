@@ -1,7 +1,7 @@
 #pragma once
 // The layout of one line of the console log: "[LEVEL] " and the message, a line end, then the
 // attached exception's one-line form and its chain of causes, one line each. No time is printed;
-// the level is always named in English.
+// the level is always named in English. Long texts are cut as in PelLoggingFileFormatter.
 
 #include <mutex>
 #include <string>

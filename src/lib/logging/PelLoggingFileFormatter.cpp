@@ -5,17 +5,91 @@
 
 namespace pelworth::lib::logging {
 
+namespace {
+
+// The length in bytes of the character that starts at index: a well-formed UTF-8 sequence, or else
+// the one byte.
+std::size_t sequenceLength(std::string_view text, std::size_t index) {
+    const auto lead = static_cast<unsigned char>(text[index]);
+    std::size_t length = 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+    }
+    if (index + length > text.size()) {
+        return 1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[index + i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return length;
+}
+
+// The cause of one of our exceptions; null for any other or when there is none.
+std::exception_ptr causeOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const exceptions::BaseException& e) {
+        return e.getCause();
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+} // namespace
+
 PelLoggingFileFormatter::PelLoggingFileFormatter() : lineSeparator_("\n") {}
 
 std::string PelLoggingFileFormatter::formatDateTime(std::chrono::system_clock::time_point time) {
     return util::DateFormat::formatMediumDateTime(time);
 }
 
+std::string PelLoggingFileFormatter::cutText(std::string_view text) {
+    // Up to MAX_TEXT bytes are at most MAX_TEXT characters.
+    if (text.size() <= MAX_TEXT) {
+        return std::string(text);
+    }
+    std::size_t at = 0;
+    std::size_t characters = 0;
+    std::size_t cut = text.size();
+    while (at < text.size()) {
+        if (characters == MAX_TEXT) {
+            cut = at;
+        }
+        at += sequenceLength(text, at);
+        ++characters;
+    }
+    if (characters <= MAX_TEXT) {
+        return std::string(text);
+    }
+    return std::string(text.substr(0, cut)) + " ... (" + std::to_string(characters - MAX_TEXT) +
+           " more characters)";
+}
+
+std::string PelLoggingFileFormatter::messageText(const LogRecord& record) {
+    return cutText(record.message);
+}
+
 std::string PelLoggingFileFormatter::traceText(const LogRecord& record, const std::string& lineEnd) {
     if (!record.thrown) {
         return {};
     }
-    return exceptions::BaseException::chainText(record.thrown, lineEnd);
+    std::string text = cutText(exceptions::BaseException::oneLine(record.thrown));
+    text += lineEnd;
+    // A chain is finite by construction; the bound guards against a pathological depth.
+    std::exception_ptr cause = causeOf(record.thrown);
+    for (int depth = 0; cause && depth < 64; ++depth) {
+        text += "Caused by: ";
+        text += cutText(exceptions::BaseException::oneLine(cause));
+        text += lineEnd;
+        cause = causeOf(cause);
+    }
+    return text;
 }
 
 std::string PelLoggingFileFormatter::format(const LogRecord& record) {
@@ -26,7 +100,7 @@ std::string PelLoggingFileFormatter::format(const LogRecord& record) {
     line += "]\t[";
     line += record.loggerName;
     line += "]\t";
-    line += record.message;
+    line += messageText(record);
     line += lineSeparator_;
     line += traceText(record, lineSeparator_);
     return line;

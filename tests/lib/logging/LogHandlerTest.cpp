@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -78,6 +79,25 @@ TEST_F(LogHandlerTest, RecordsOfTheHierarchyReachTheFileInTheFileLayout) {
     ASSERT_TRUE(std::regex_match(written[1], m, fileLine)) << written[1];
     EXPECT_EQ(m[1], "SEVERE");
     EXPECT_EQ(m[3], "Unexpected error");
+}
+
+TEST_F(LogHandlerTest, ATenMillionCharacterRecordCostsTheFileAFewKilobytes) {
+    const auto file = TempHome::makeFolder("log") / "huge.log";
+    auto handler = std::make_shared<FileHandler>(file);
+    handler->setFormatter(std::make_shared<PelLoggingFileFormatter>());
+    auto& log = Logger::getLogger("pelworth.t.Huge");
+    log.addHandler(handler);
+    const std::string line(10'000'000, 'e');
+    log.info("Getting from XBoard <- " + line,
+             std::make_exception_ptr(IOException("Unable to parse XBoard (move) command: " + line)));
+    log.info("after");
+    Logger::resetAll();
+    EXPECT_LT(std::filesystem::file_size(file), 4096u);
+    const auto written = lines(readAll(file));
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_NE(written[0].find(" ... (9999023 more characters)"), std::string::npos);
+    EXPECT_NE(written[1].find(" ... (9999052 more characters)"), std::string::npos);
+    EXPECT_NE(written[2].find("\tafter"), std::string::npos);
 }
 
 TEST_F(LogHandlerTest, FileIsAppendedToNeverEmptied) {

@@ -144,3 +144,63 @@ TEST(PelLoggingFormatterTest, StandardAndForeignExceptionsPrintWhatIsKnown) {
               "[SEVERE] x\nstd::exception: boom\n");
     EXPECT_EQ(console.format(record(Level::SEVERE, "p", "x", std::make_exception_ptr(42))), "[SEVERE] x\nunknown exception\n");
 }
+
+TEST(PelLoggingFormatterTest, TextsLongerThanAThousandCharactersAreCut) {
+    const std::string a1000(1000, 'a');
+    const std::string euro = "\xE2\x82\xAC"; // one character in three bytes
+    std::string euros;
+    for (int i = 0; i < 1001; ++i) {
+        euros += euro;
+    }
+    std::string euros1000;
+    for (int i = 0; i < 1000; ++i) {
+        euros1000 += euro;
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"exactly the limit", a1000, a1000},
+        {"one more", a1000 + "b", a1000 + " ... (1 more characters)"},
+        {"many more", a1000 + std::string(2345, 'b'), a1000 + " ... (2345 more characters)"},
+        {"line breaks count as characters", std::string(1500, '\n'),
+         std::string(1000, '\n') + " ... (500 more characters)"},
+        // Characters, not bytes: a thousand three-byte characters are whole, and a cut never splits one.
+        {"three-byte characters at the limit", euros1000, euros1000},
+        {"three-byte characters past the limit", euros, euros1000 + " ... (1 more characters)"},
+        // Bytes that are no character of their own count one each.
+        {"stray bytes", std::string(1200, '\x80'), std::string(1000, '\x80') + " ... (200 more characters)"},
+        {"cut lead byte", a1000 + "\xE2\x82", a1000 + " ... (2 more characters)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PelLoggingFileFormatter::cutText(c.text), c.expected) << c.name;
+    }
+}
+
+TEST(PelLoggingFormatterTest, MessageAndEveryExceptionOfTheChainAreCutInBothLayouts) {
+    const std::string huge(5000, 'x');
+    const std::string cut = std::string(1000, 'x') + " ... (4000 more characters)";
+    std::exception_ptr failure;
+    try {
+        try {
+            throw IOException(huge);
+        } catch (...) {
+            throw PelResourcesException(huge, std::current_exception());
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The one-line forms lose their ends: "PelResourcesException: " and "IOException: " come first.
+    const std::string trace =
+        "PelResourcesException: " + huge.substr(0, 1000 - 23) + " ... (4023 more characters)\n" +
+        "Caused by: IOException: " + huge.substr(0, 1000 - 13) + " ... (4013 more characters)\n";
+    PelLoggingConsoleFormatter console;
+    EXPECT_EQ(console.format(record(Level::INFO, "p", huge, failure)), "[INFO] " + cut + "\n" + trace);
+    PelLoggingFileFormatter file;
+    const std::string line = file.format(record(Level::INFO, "p", huge, failure));
+    EXPECT_NE(line.find("\t[p]\t" + cut + "\n" + trace), std::string::npos) << line.substr(0, 200);
+    EXPECT_LT(line.size(), 3200u);
+}

@@ -83,6 +83,33 @@ bool beginsAtStandardStart(const game::Game& game, std::string& firstFen) {
     return firstFen == PGN::STANDARD_START_FEN;
 }
 
+// The full-move number of a FEN record (its sixth field); 1 when the field is missing or not a
+// positive number.
+int fullMoveNumber(std::string_view fen) {
+    std::size_t field = 0;
+    std::size_t pos = 0;
+    while (pos < fen.size()) {
+        while (pos < fen.size() && fen[pos] == ' ') {
+            ++pos;
+        }
+        const std::size_t start = pos;
+        while (pos < fen.size() && fen[pos] != ' ') {
+            ++pos;
+        }
+        if (pos > start && ++field == 6) {
+            int number = 0;
+            for (std::size_t i = start; i < pos; ++i) {
+                if (fen[i] < '0' || fen[i] > '9' || number > 100000000) {
+                    return 1;
+                }
+                number = number * 10 + (fen[i] - '0');
+            }
+            return number > 0 ? number : 1;
+        }
+    }
+    return 1;
+}
+
 void appendTag(std::string& out, const std::string& name, const std::string& value) {
     out += PGN::tagLine(name, value);
     out += '\n';
@@ -448,8 +475,11 @@ std::string PGN::exportPGN(const GameController& controller) {
     }
     out += '\n';
 
+    // Move numbers count on from the first position's full-move number; a first move by Black gets
+    // its number with "..." ("2... Qg5 3.Nxg5"), as the PGN standard writes it.
     int mover = game.getInitialColorToMove();
-    int number = 1;
+    int number = firstFen.empty() ? 1 : fullMoveNumber(firstFen);
+    bool first = true;
     std::string line;
     std::string token;
     for (const move::Move& move : game.getHistoryMoves()) {
@@ -463,7 +493,11 @@ std::string PGN::exportPGN(const GameController& controller) {
             token += '.';
         } else if (mover != game::Game::COLOR_BLACK) {
             throw game::GameException("Unknown play color");
+        } else if (first) {
+            token += std::to_string(number++);
+            token += "... ";
         }
+        first = false;
         token += *san;
         token += ' ';
         if (line.size() + token.size() > MAX_LINE_LENGTH) {

@@ -5,9 +5,10 @@
 // Written: the tag pairs Site "?", Date (the controller's event date, else today as yyyy.MM.dd),
 // Round "-", White, Black (the players' names) and Result, then SetUp "1" and FEN when the game did
 // not begin in the standard starting position; an empty line; the moves as SAN with move numbers
-// ("1.e4 e5 2.Nf3 "), a line broken before the token that would pass 78 characters; the result
-// token ("*", "1-0", "0-1", "1/2-1/2") without a line end after it. Inside tag values '"' and '\'
-// are written as \" and \\.
+// ("1.e4 e5 2.Nf3 "), counted from the first position's full-move number, a first move by Black
+// numbered with "..." ("2... Qg5 3.Nxg5 "), a line broken before the token that would pass 78
+// characters; the result token ("*", "1-0", "0-1", "1/2-1/2") without a line end after it. Inside
+// tag values '"' and '\' are written as \" and \\.
 //
 // Read: tag pairs (Event, Site, Date, Round, White, Black, FEN; letter case counts; others are
 // skipped) and plain movetext: move numbers and result tokens are dropped and every other token is

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,46 @@ namespace {
 using pelworth::tests::readAll;
 
 const std::filesystem::path PGN_EXTRACT = "/usr/games/pgn-extract";
+const std::filesystem::path DATA = std::filesystem::path(PEL_TEST_DATA_DIR) / "pgn";
+
+// The movetext of each game of a PGN text (the lines that are neither tag pairs nor empty), as
+// tokens in one layout: a move number stands alone ("3.", "2..."), so "3.Nxg5", "3. Nxg5",
+// "2... Qg5" and "2. ... Qg5" all give the same tokens.
+std::vector<std::vector<std::string>> movetextTokens(const std::string& text) {
+    std::vector<std::vector<std::string>> games;
+    bool inMoves = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty() || line.front() == '[') {
+            inMoves = inMoves && line.empty();
+            continue;
+        }
+        if (!inMoves) {
+            games.emplace_back();
+            inMoves = true;
+        }
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            auto& tokens = games.back();
+            const std::size_t digits = word.find_first_not_of("0123456789");
+            if (digits != std::string::npos && digits > 0 && word[digits] == '.') {
+                const std::size_t after = std::min(word.find_first_not_of('.', digits), word.size());
+                tokens.push_back(word.substr(0, digits) + (after - digits > 1 ? "..." : "."));
+                if (after < word.size()) {
+                    tokens.push_back(word.substr(after));
+                }
+            } else if (word == "..." && !tokens.empty() && tokens.back().back() == '.') {
+                tokens.back() += "..";
+            } else {
+                tokens.push_back(word);
+            }
+        }
+    }
+    return games;
+}
 
 TEST(PGNPeer, PgnExtractAcceptsTheWritersGamesAndWeReadItsOutput) {
     if (!std::filesystem::exists(PGN_EXTRACT)) {
@@ -59,6 +100,9 @@ TEST(PGNPeer, PgnExtractAcceptsTheWritersGamesAndWeReadItsOutput) {
     const std::string log = readAll(folder / "log.txt");
     EXPECT_EQ(log.find("Failed"), std::string::npos) << log;
 
+    // pgn-extract numbers the moves itself, from each FEN tag's full-move number.
+    EXPECT_EQ(movetextTokens(readAll(folder / "theirs.pgn")), movetextTokens(text));
+
     const auto read = PGN::importPGN(folder / "theirs.pgn");
     ASSERT_EQ(read.size(), written.size()) << log;
     for (std::size_t i = 0; i < read.size(); ++i) {
@@ -66,6 +110,23 @@ TEST(PGNPeer, PgnExtractAcceptsTheWritersGamesAndWeReadItsOutput) {
         EXPECT_EQ(testsupport::sanMoves(*read[i]), testsupport::sanMoves(*written[i]));
         EXPECT_EQ(read[i]->getPlayerWhite()->getPlayerName(), written[i]->getPlayerWhite()->getPlayerName());
         EXPECT_EQ(read[i]->getGame().getHistoryBoards().front(), written[i]->getGame().getHistoryBoards().front());
+    }
+}
+
+// The fixture holds games written by chess.js (tests/data/chessjs-pgn.mjs makes it), most from set-up
+// positions: our reader reads its form ("2. ... Qg5 3. Nxg5"), and our writer numbers the same moves
+// as chess.js did.
+TEST(PGNPeer, ChessJsAndOurWriterNumberTheMovesOfSetUpGamesAlike) {
+    const std::string theirs = readAll(DATA / "chessjs-set-up.pgn");
+    const auto read = PGN::importPGN(DATA / "chessjs-set-up.pgn");
+    const auto expected = movetextTokens(theirs);
+    ASSERT_EQ(read.size(), expected.size());
+    ASSERT_GE(read.size(), 7u);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(*read[i]->getEventName());
+        const std::string ours = PGN::exportPGN(*read[i]);
+        EXPECT_EQ(movetextTokens(ours).at(0), expected[i]);
+        EXPECT_GE(testsupport::sanMoves(*read[i]).size(), 20u);
     }
 }
 

@@ -187,17 +187,18 @@ TEST(PGNWriter, SetUpPositionWritesSetUpAndTheFirstPositionsFen) {
     GameController controller(human("W"), human("B"), fen);
     controller.setEventDate("2010.10.10");
     playSan(controller, {"e5", "Nf3", "Nc6"});
-    EXPECT_EQ(PGN::exportPGN(controller),
-              "[Site \"?\"]\n"
-              "[Date \"2010.10.10\"]\n"
-              "[Round \"-\"]\n"
-              "[White \"W\"]\n"
-              "[Black \"B\"]\n"
-              "[Result \"*\"]\n"
-              "[SetUp \"1\"]\n"
-              "[FEN \"" + fen + "\"]\n"
-              "\n"
-              "e5 1.Nf3 Nc6 *");
+    EXPECT_EQ(PGN::exportPGN(controller), "[Site \"?\"]\n"
+                                          "[Date \"2010.10.10\"]\n"
+                                          "[Round \"-\"]\n"
+                                          "[White \"W\"]\n"
+                                          "[Black \"B\"]\n"
+                                          "[Result \"*\"]\n"
+                                          "[SetUp \"1\"]\n"
+                                          "[FEN \"" +
+                                              fen +
+                                              "\"]\n"
+                                              "\n"
+                                              "1... e5 2.Nf3 Nc6 *");
 }
 
 TEST(PGNWriter, CountersOfTheFirstPositionAreKeptInTheFenTag) {
@@ -206,7 +207,45 @@ TEST(PGNWriter, CountersOfTheFirstPositionAreKeptInTheFenTag) {
     playSan(controller, {"Kd2", "Kd8"});
     const std::string text = PGN::exportPGN(controller);
     EXPECT_NE(text.find("[FEN \"" + fen + "\"]\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n1.Kd2 Kd8 *"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n33.Kd2 Kd8 *"), std::string::npos) << text;
+}
+
+// Numbers count on from the first position's full-move number; a first move by Black is numbered
+// "N..."; the form reads back to the same moves and position.
+TEST(PGNWriter, MoveNumbersFollowTheFirstPositionsFullMoveNumber) {
+    struct Case {
+        const char* name;
+        std::string fen;
+        std::vector<std::string> moves;
+        std::string movetext;
+    };
+    const std::string afterNf3 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2";
+    const Case cases[] = {
+        {"Black to move at move 2", afterNf3, {"Qg5", "Nxg5", "d5"}, "2... Qg5 3.Nxg5 d5 *"},
+        {"Black alone", afterNf3, {"Nc6"}, "2... Nc6 *"},
+        {"White to move at move 33",
+         "4k3/8/8/8/8/8/4P3/4K3 w - - 7 33",
+         {"Kd2", "Kd8", "e4"},
+         "33.Kd2 Kd8 34.e4 *"},
+        {"Black to move at move 1",
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+         {"c5", "Nf3"},
+         "1... c5 2.Nf3 *"},
+        {"White to move at move 1", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", {"e4", "Kd7"}, "1.e4 Kd7 *"},
+        {"no moves", afterNf3, {}, "*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameController controller(human("W"), human("B"), c.fen);
+        for (const auto& san : c.moves) {
+            controller.enterNextMove(san);
+        }
+        const std::string text = PGN::exportPGN(controller);
+        EXPECT_EQ(movetext(text), c.movetext);
+        const auto read = PGN::importFirstPGN(text);
+        EXPECT_EQ(testsupport::sanMoves(*read), c.moves);
+        EXPECT_EQ(read->getFEN(), controller.getFEN());
+    }
 }
 
 TEST(PGNWriter, QuotesAndBackslashesInTagValuesAreEscaped) {

@@ -149,20 +149,14 @@ XBoardProtocol::Level XBoardProtocol::parseLevel(std::string_view line) {
     return Level{moves, seconds};
 }
 
+// A depth below 1 and a time of zero or less are left to the engine's own limits (depth 1, and a
+// stop after the first depth), so "sd 0", "st 0" and "st -1" still replace the settings before them.
 int XBoardProtocol::parseSd(std::string_view line) {
-    const int depth = parseInt(wordAt(words(line), 1, "depth"));
-    if (depth < 1) {
-        throw NumberFormatException("Depth below 1: " + std::to_string(depth));
-    }
-    return depth;
+    return parseInt(wordAt(words(line), 1, "depth"));
 }
 
 int XBoardProtocol::parseSt(std::string_view line) {
-    const int seconds = parseInt(wordAt(words(line), 1, "seconds"));
-    if (seconds < 0) {
-        throw NumberFormatException("Negative time per move: " + std::to_string(seconds));
-    }
-    return seconds;
+    return parseInt(wordAt(words(line), 1, "seconds"));
 }
 
 std::optional<XBoardProtocol::GameEnd> XBoardProtocol::gameEnd(int state) {

@@ -32,11 +32,11 @@ public:
     // NumberFormatException for a missing word, a malformed or out-of-range number, or a negative
     // count or time.
     static Level parseLevel(std::string_view line);
-    // The depth of an "sd D" line. Throws NumberFormatException when D is missing, malformed or
-    // below 1.
+    // The depth of an "sd D" line, as given: the engine searches a depth below 1 as depth 1. Throws
+    // NumberFormatException when D is missing or malformed.
     static int parseSd(std::string_view line);
-    // The seconds per move of an "st S" line. Throws NumberFormatException when S is missing,
-    // malformed or negative.
+    // The seconds per move of an "st S" line, as given: with zero or less the engine stops after its
+    // first depth. Throws NumberFormatException when S is missing or malformed.
     static int parseSt(std::string_view line);
 
     // Seconds of a time text: "M" is M minutes, "M:S" M minutes and S seconds (the minutes are all

@@ -216,9 +216,8 @@ TEST(XBoardInterfaceThreadsTest, LinesThatFailOrAreIgnoredWriteNothingAndChangeN
         {"level 40 5:x 0", "NumberFormatException: "},
         {"sd", "NumberFormatException: "},
         {"sd x", "NumberFormatException: "},
-        {"sd 0", "NumberFormatException: "},
         {"st", "NumberFormatException: "},
-        {"st -1", "NumberFormatException: "},
+        {"st 1.5", "NumberFormatException: "},
     };
     for (const auto& b : bad) {
         run.send(b.line);
@@ -295,6 +294,15 @@ TEST(XBoardInterfaceThreadsTest, TimeCommandsSetTheEngineOfTheCurrentGameOnly) {
         {"level 40 5 0", 2, defaults.FIXED_DEPTH, defaults.FIXED_TIME_PER_MOVE, 40, 300},
         {"level 40 0:30 0", 2, defaults.FIXED_DEPTH, defaults.FIXED_TIME_PER_MOVE, 40, 30},
         {"level 40 10:30 0", 2, defaults.FIXED_DEPTH, defaults.FIXED_TIME_PER_MOVE, 40, 630},
+        // Below the engine's limits: passed on, and the settings before them no longer apply.
+        {"sd 0", 0, 0, defaults.FIXED_TIME_PER_MOVE, defaults.FIXED_TIME_PER_MOVES_MOVE_COUNT,
+         defaults.FIXED_TIME_PER_MOVES_SECONDS},
+        {"sd -2", 0, -2, defaults.FIXED_TIME_PER_MOVE, defaults.FIXED_TIME_PER_MOVES_MOVE_COUNT,
+         defaults.FIXED_TIME_PER_MOVES_SECONDS},
+        {"st 0", 1, defaults.FIXED_DEPTH, 0, defaults.FIXED_TIME_PER_MOVES_MOVE_COUNT,
+         defaults.FIXED_TIME_PER_MOVES_SECONDS},
+        {"st -1", 1, defaults.FIXED_DEPTH, -1, defaults.FIXED_TIME_PER_MOVES_MOVE_COUNT,
+         defaults.FIXED_TIME_PER_MOVES_SECONDS},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -303,6 +311,8 @@ TEST(XBoardInterfaceThreadsTest, TimeCommandsSetTheEngineOfTheCurrentGameOnly) {
         run.script().setMove(2, "e7e5");
         ASSERT_EQ(run.next(), featureLine);
         run.send("new");
+        // A setting of each other kind first, which the line must replace.
+        run.send(c.gameMode == 0 ? "st 600" : "sd 9");
         run.send(c.line);
         expectReplies(run, {{"e2e4", "move e7e5"}});
         // "new" plays with the start players again, whose settings come from the engine settings file.
@@ -415,4 +425,36 @@ TEST(XBoardInterfaceThreadsTest, BuiltInEngineAnswersThroughTheLoopAndStopsOnNew
     run.send("quit");
     ASSERT_TRUE(run.finish(120s));
     EXPECT_EQ(run.output().unread(), std::vector<std::string>{});
+}
+
+TEST(XBoardInterfaceThreadsTest, BuiltInEngineSearchesOneDepthForDepthOrTimeBelowItsLimits) {
+    // The start players search for 300 seconds in 40 moves; each line below replaces that with the
+    // engine's shortest search, one depth.
+    EngineSettings engine;
+    engine.GAME_MODE = EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVES;
+    engine.writeSettingsToXml(EngineSettings::settingsPath("interface-builtin-timed.xml"));
+    for (const char* line : {"sd 0", "sd -1", "st 0", "st -1"}) {
+        SCOPED_TRACE(line);
+        InterfaceRun run([](auto& settings) {
+            settings.ENGINE = pelworth::zandrell::game::player::EngineRegistry::ZANDRELL_ENGINE;
+            settings.ENGINE_SETTINGS = "interface-builtin-timed.xml";
+        });
+        ASSERT_EQ(run.next(), featureLine);
+        run.send("new");
+        run.send(line);
+        run.send("e2e4");
+        const auto reply = run.next(120s);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->rfind("move ", 0), 0u) << *reply;
+        run.send("quit");
+        ASSERT_TRUE(run.finish(120s));
+        int searches = 0;
+        for (const auto& record : run.log().records()) {
+            if (record.message.rfind("EngineStats: ", 0) == 0) {
+                ++searches;
+                EXPECT_EQ(record.message.rfind("EngineStats: Search depth: 1\n", 0), 0u) << record.message;
+            }
+        }
+        EXPECT_EQ(searches, 1);
+    }
 }

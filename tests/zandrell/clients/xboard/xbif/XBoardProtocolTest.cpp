@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "lib/exceptions/NumberFormatException.h"
 #include "zandrell/clients/xboard/xbif/XBoardProtocol.h"
@@ -119,19 +120,25 @@ TEST(XBoardProtocolTest, MalformedTimeCommandsAreRejected) {
                              "level 40 -5 0", "level 99999999999 5 0", "level 40 99999999 0"}) {
         EXPECT_THROW(XBoardProtocol::parseLevel(line), NumberFormatException) << line;
     }
-    for (const char* line : {"sd", "sd ", "sd x", "sd 0", "sd -3", "sd 6.5", "sd6"}) {
+    for (const char* line : {"sd", "sd ", "sd x", "sd 6.5", "sd6", "sd 99999999999"}) {
         EXPECT_THROW(XBoardProtocol::parseSd(line), NumberFormatException) << line;
     }
-    for (const char* line : {"st", "st x", "st -1", "st 1:00", "stop"}) {
+    for (const char* line : {"st", "st x", "st 1:00", "stop", "st -"}) {
         EXPECT_THROW(XBoardProtocol::parseSt(line), NumberFormatException) << line;
     }
 }
 
+// A depth below 1 and a time of zero or less are read as given; the engine's own limits apply them.
 TEST(XBoardProtocolTest, DepthAndTimePerMoveAreRead) {
-    EXPECT_EQ(XBoardProtocol::parseSd("sd 6"), 6);
-    EXPECT_EQ(XBoardProtocol::parseSd("sd +4 extra"), 4);
-    EXPECT_EQ(XBoardProtocol::parseSt("st 10"), 10);
-    EXPECT_EQ(XBoardProtocol::parseSt("st 0"), 0);
+    const std::pair<const char*, int> depths[] = {
+        {"sd 6", 6}, {"sd +4 extra", 4}, {"sd 0", 0}, {"sd -3", -3}};
+    for (const auto& [line, depth] : depths) {
+        EXPECT_EQ(XBoardProtocol::parseSd(line), depth) << line;
+    }
+    const std::pair<const char*, int> times[] = {{"st 10", 10}, {"st 0", 0}, {"st -1", -1}, {"st\t-5 x", -5}};
+    for (const auto& [line, seconds] : times) {
+        EXPECT_EQ(XBoardProtocol::parseSt(line), seconds) << line;
+    }
 }
 
 TEST(XBoardProtocolTest, GameEndTableGivesLogAndResultTexts) {
