@@ -269,3 +269,30 @@ TEST(ZandrellEngineThreadsTest, TwoSearchesAtOnceDoNotDisturbEachOther) {
 }
 
 } // namespace
+
+namespace {
+
+// A timed search that ends early (a mate found at depth 2 of a minute's search) lets its engine go:
+// the timer wakes with the search's end instead of sleeping out the minute holding the engine.
+TEST(ZandrellEngineThreadsTest, TimerOfASearchThatEndedEarlyLetsTheEngineGo) {
+    std::weak_ptr<ZandrellEngine> watched;
+    {
+        Search s = configure("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVE,
+                             6, 2);
+        EngineSettings settings;
+        settings.GAME_MODE = EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVE;
+        settings.FIXED_TIME_PER_MOVE = 60;
+        settings.TIME_HOLE = 0;
+        s.engine->setEngineSettings(settings);
+        s.engine->startEngine();
+        ASSERT_TRUE(s.engine->waitForEnd(30s));
+        EXPECT_EQ(moveName(*s.engine->getEngineResult()->getSelectedMove()), "a1a8");
+        watched = s.engine;
+    }
+    for (int i = 0; i < 500 && !watched.expired(); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(watched.expired()) << "the timer still holds the engine";
+}
+
+} // namespace
