@@ -1,10 +1,13 @@
 // The engine's speed, side by side with the chess programs installed as peers:
 //   Perft/<position>        engine-board perft nodes per second; stockfish's "go perft" speed on
 //                           the same position and depth, and the ratio (engine / stockfish)
-//   Search/<position>       positions evaluated per second on one worker at a fixed depth;
-//                           fairymax's nodes per second for a search of the same position
-//   SearchAllCores/<pos.>   the same depth with one worker per core: time and speed-up over one
-//                           worker (the counts are the same by construction)
+//   Search/<position>       the plain search (generation order, nothing remembered) and the fast
+//                           one to the same depth, each on one worker and on all cores: times,
+//                           positions evaluated and the ratios; the root lists must agree
+//   Search/whole-set        geometric means: fast against plain on one worker, all cores against
+//                           one worker for the fast search on the tactical positions
+//   SearchDeep/<position>   the fast search alone, deeper: one worker against all cores
+//   DefaultTime/<position>  the default 6.9 s a move on all cores: the depth completed
 // Peers are read from /usr/games; a missing peer leaves its columns out.
 
 #include <benchmark/benchmark.h>
@@ -16,6 +19,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -29,6 +33,7 @@
 
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/engines/zandrell/ZandrellEngine.h"
+#include "zandrell/engines/zandrell/ZandrellHashTable.h"
 #include "zandrell/engines/zandrell/board/ZandrellBoard.h"
 #include "zandrell/engines/zandrell/board/ZandrellSearchBoard.h"
 #include "zandrell/game/board/Board.h"
@@ -37,6 +42,7 @@ namespace {
 
 using pelworth::zandrell::engines::EngineSettings;
 using pelworth::zandrell::engines::zandrell::ZandrellEngine;
+using pelworth::zandrell::engines::zandrell::ZandrellHashTable;
 using pelworth::zandrell::engines::zandrell::board::ZandrellBoard;
 using pelworth::zandrell::engines::zandrell::board::ZandrellSearchBoard;
 using pelworth::zandrell::game::board::Board;
@@ -236,18 +242,21 @@ struct Case {
     const char* name;
     const char* fen;
     int perftDepth;
-    int searchDepth;
+    int searchDepth; // the depth both searches are timed to
+    bool tactical;   // counted in the all-cores aim
+    int deepDepth;   // the depth of the fast search alone, one worker against all cores (0: none)
 };
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
-        {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6, 6},
-        {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5, 1},
-        {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 6, 8},
-        {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 5, 3},
-        {"position5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 5, 4},
-        {"position6", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 5, 2},
-        {"italian", "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", 5, 5},
+        {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6, 6, false, 7},
+        {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5, 2, true, 4},
+        {"position3", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 6, 8, false, 10},
+        {"position4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 5, 4, true, 5},
+        {"position5", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 5, 4, true, 5},
+        {"position6", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 5, 3, true,
+         4},
+        {"italian", "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", 5, 6, false, 7},
     };
     return all;
 }
@@ -273,78 +282,157 @@ void perft(benchmark::State& state, const Case& c) {
     }
 }
 
+int cores() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 struct SearchRun {
-    double seconds;
-    int64_t positions;
+    double seconds = 0;
+    int64_t positions = 0;
+    int depth = 0;
+    std::string rootList; // the last depth's root moves with scores and score depths, in order
 };
 
-SearchRun searchOnce(const Case& c, int threads) {
+// One search of the position: to its fixed depth, or (fixedDepth false) with the default settings
+// (6.9 s a move). The fast search starts from empty hash tables, so that each run pays for all of
+// its own work.
+SearchRun searchOnce(const Case& c, ZandrellEngine::SearchKind kind, int threads, bool fixedDepth = true,
+                     int depth = 0) {
+    if (kind == ZandrellEngine::SearchKind::FAST) {
+        ZandrellHashTable::shared().clear();
+        ZandrellHashTable::sharedCaptures().clear();
+    }
     const Position p = readFen(c.fen);
     auto engine = std::make_shared<ZandrellEngine>();
     EngineSettings settings;
-    settings.GAME_MODE = EngineSettings::GAME_MODE_FIXED_DEPTH;
-    settings.FIXED_DEPTH = c.searchDepth;
+    if (fixedDepth) {
+        settings.GAME_MODE = EngineSettings::GAME_MODE_FIXED_DEPTH;
+        settings.FIXED_DEPTH = depth > 0 ? depth : c.searchDepth;
+    }
     engine->setEngineSettings(settings);
     engine->setEngineSearchParameters(p.board, p.color);
     engine->setThreads(threads);
+    engine->setSearchKind(kind);
+    engine->setParallelThreshold(0); // all workers from the first depth on, for both kinds
+    engine->setTieBreak([](int) { return 0; });
     const auto started = Clock::now();
-    engine->run();
-    return {std::chrono::duration<double>(Clock::now() - started).count(), engine->getPositionsEvaluated()};
+    if (fixedDepth) {
+        engine->run();
+    } else {
+        engine->startEngine();
+        engine->waitForEnd();
+    }
+    SearchRun run;
+    run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    run.positions = engine->getPositionsEvaluated();
+    run.depth = engine->getCurrentPlannedSearchDepth();
+    for (const auto& m : engine->getEngineResult()->getCalculatedMoves()) {
+        run.rootList += m.getFrom() + m.getTo() + " " + std::to_string(m.getScore()) + "/" +
+                        std::to_string(m.getScoreDepth()) + " ";
+    }
+    return run;
 }
 
-std::map<std::string, double>& oneWorkerSeconds() {
-    static std::map<std::string, double> seconds;
-    return seconds;
+// Per position, for the set's summary: the speed-up of the fast search over the plain one on one
+// worker, and of all cores over one worker for the fast search.
+std::map<std::string, std::pair<double, double>>& speedups() {
+    static std::map<std::string, std::pair<double, double>> figures;
+    return figures;
 }
 
+// Both searches to the same depth, on one worker and on all cores, side by side.
 void search(benchmark::State& state, const Case& c) {
-    SearchRun run{};
+    using Kind = ZandrellEngine::SearchKind;
+    SearchRun plainOne, fastOne, plainAll, fastAll;
     for (auto _ : state) {
-        run = searchOnce(c, 1);
-        state.SetIterationTime(run.seconds);
+        plainOne = searchOnce(c, Kind::PLAIN, 1);
+        fastOne = searchOnce(c, Kind::FAST, 1);
+        plainAll = searchOnce(c, Kind::PLAIN, cores());
+        fastAll = searchOnce(c, Kind::FAST, cores());
+        state.SetIterationTime(fastOne.seconds);
     }
-    oneWorkerSeconds()[c.name] = run.seconds;
-    const double rate = static_cast<double>(run.positions) / run.seconds;
+    if (fastOne.rootList != plainOne.rootList || fastAll.rootList != plainOne.rootList ||
+        plainAll.rootList != plainOne.rootList) {
+        state.SkipWithError("the root lists differ");
+        return;
+    }
     state.counters["depth"] = c.searchDepth;
-    state.counters["positions"] = static_cast<double>(run.positions);
-    state.counters["positions_per_s"] = rate;
+    state.counters["plain_1_s"] = plainOne.seconds;
+    state.counters["fast_1_s"] = fastOne.seconds;
+    state.counters["plain_all_s"] = plainAll.seconds;
+    state.counters["fast_all_s"] = fastAll.seconds;
+    state.counters["plain_positions"] = static_cast<double>(plainOne.positions);
+    state.counters["fast_positions"] = static_cast<double>(fastOne.positions);
+    state.counters["positions_ratio"] = static_cast<double>(plainOne.positions) /
+                                        static_cast<double>(std::max<int64_t>(1, fastOne.positions));
+    state.counters["speedup_1"] = plainOne.seconds / fastOne.seconds;
+    state.counters["speedup_all"] = plainAll.seconds / fastAll.seconds;
+    state.counters["cores_speedup"] = fastOne.seconds / fastAll.seconds;
+    speedups()[c.name] = {plainOne.seconds / fastOne.seconds, fastOne.seconds / fastAll.seconds};
     if (const auto peer = fairymaxSearch(c.fen)) {
+        state.counters["fast_positions_per_s"] = static_cast<double>(fastOne.positions) / fastOne.seconds;
         state.counters["fairymax_nps"] = *peer;
-        state.counters["ratio"] = rate / *peer;
     }
 }
 
-void searchAllCores(benchmark::State& state, const Case& c) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    SearchRun run{};
+// The geometric means over the set: the fast search against the plain one on one worker (aim: 20
+// times), and all cores against one worker on the tactical positions (aim: 6 times).
+void searchSummary(benchmark::State& state) {
     for (auto _ : state) {
-        run = searchOnce(c, cores);
+        state.SetIterationTime(1e-9);
+    }
+    double speed = 0, cores = 0;
+    int all = 0, tactical = 0;
+    for (const Case& c : ::cases()) {
+        const auto it = speedups().find(c.name);
+        if (it == speedups().end()) {
+            continue;
+        }
+        speed += std::log(it->second.first);
+        ++all;
+        if (c.tactical) {
+            cores += std::log(it->second.second);
+            ++tactical;
+        }
+    }
+    if (all > 0) {
+        state.counters["speedup_1_geomean"] = std::exp(speed / all);
+    }
+    if (tactical > 0) {
+        state.counters["cores_speedup_tactical_geomean"] = std::exp(cores / tactical);
+    }
+}
+
+// The fast search alone at a depth where it works long enough for its workers to matter.
+void searchDeep(benchmark::State& state, const Case& c) {
+    using Kind = ZandrellEngine::SearchKind;
+    SearchRun one, all;
+    for (auto _ : state) {
+        one = searchOnce(c, Kind::FAST, 1, true, c.deepDepth);
+        all = searchOnce(c, Kind::FAST, cores(), true, c.deepDepth);
+        state.SetIterationTime(all.seconds);
+    }
+    if (one.rootList != all.rootList) {
+        state.SkipWithError("the root lists differ");
+        return;
+    }
+    state.counters["depth"] = c.deepDepth;
+    state.counters["fast_1_s"] = one.seconds;
+    state.counters["fast_all_s"] = all.seconds;
+    state.counters["positions_1"] = static_cast<double>(one.positions);
+    state.counters["positions_all"] = static_cast<double>(all.positions);
+    state.counters["cores_speedup"] = one.seconds / all.seconds;
+}
+
+// The default settings (6.9 s a move) on all cores: the depth completed.
+void defaultTime(benchmark::State& state, const Case& c) {
+    SearchRun run;
+    for (auto _ : state) {
+        run = searchOnce(c, ZandrellEngine::SearchKind::FAST, cores(), false);
         state.SetIterationTime(run.seconds);
     }
-    state.counters["threads"] = cores;
-    state.counters["positions_per_s"] = static_cast<double>(run.positions) / run.seconds;
-    if (const auto one = oneWorkerSeconds().find(c.name); one != oneWorkerSeconds().end()) {
-        state.counters["one_worker_s"] = one->second;
-        state.counters["speedup"] = one->second / run.seconds;
-    }
-}
-
-// The whole set to its depths, one worker against all cores.
-void searchSetSpeedup(benchmark::State& state) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    double one = 0, all = 0;
-    for (auto _ : state) {
-        for (const Case& c : cases()) {
-            one +=
-                oneWorkerSeconds().count(c.name) != 0 ? oneWorkerSeconds()[c.name] : searchOnce(c, 1).seconds;
-            const double seconds = searchOnce(c, cores).seconds;
-            all += seconds;
-        }
-        state.SetIterationTime(all);
-    }
-    state.counters["one_worker_s"] = one;
-    state.counters["all_cores_s"] = all;
-    state.counters["speedup"] = one / all;
+    state.counters["depth_completed"] = run.depth;
+    state.counters["positions"] = static_cast<double>(run.positions);
 }
 
 const bool registered = [] {
@@ -358,15 +446,20 @@ const bool registered = [] {
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("SearchAllCores/") + c.name).c_str(), searchAllCores, c)
+    }
+    benchmark::RegisterBenchmark("Search/whole-set", searchSummary)->Iterations(1)->UseManualTime();
+    for (const Case& c : cases()) {
+        benchmark::RegisterBenchmark((std::string("SearchDeep/") + c.name).c_str(), searchDeep, c)
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("SearchAllCores/whole-set", searchSetSpeedup)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    for (const Case& c : cases()) {
+        benchmark::RegisterBenchmark((std::string("DefaultTime/") + c.name).c_str(), defaultTime, c)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 

@@ -42,6 +42,18 @@ int fromTable(int score, int ply) {
     return score >= MATE ? score - ply : score <= -MATE ? score + ply : score;
 }
 
+// True when the bound found settles the position's value for the window: score is then the value
+// to return (exact, or a bound beyond the window).
+bool settles(const Probe& probe, int ply, int alpha, int beta, int& score) {
+    if (probe.bound == ZandrellHashTable::NONE) {
+        return false;
+    }
+    score = fromTable(probe.score, ply);
+    return probe.bound == ZandrellHashTable::EXACT ||
+           (probe.bound == ZandrellHashTable::LOWER && score >= beta) ||
+           (probe.bound == ZandrellHashTable::UPPER && score <= alpha);
+}
+
 bool sameMove(SearchMove a, SearchMove b) {
     return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
 }
@@ -157,21 +169,14 @@ int ZandrellSearch::search(int depth, int alpha, int beta, int colour, bool capt
         ++positions_;
         return board_.evaluate(colour);
     }
-    // Below the nominal depth every position is reached by a capture; above it the flag shapes
-    // nothing. So the table keys on it where it can differ, at depth 0 and below.
-    const bool keyFlag = depth <= 0 && capture;
-    const PositionKey key = nodeKey(colour);
-    const Probe probe = (depth <= 0 ? captureTable_ : table_).probe(key, depth, keyFlag);
-    if (probe.bound != ZandrellHashTable::NONE) {
-        const int s = fromTable(probe.score, plannedDepth_ - depth);
-        if (probe.bound == ZandrellHashTable::EXACT ||
-            (probe.bound == ZandrellHashTable::LOWER && s >= beta) ||
-            (probe.bound == ZandrellHashTable::UPPER && s <= alpha)) {
-            return s;
-        }
-    }
     if (depth <= 0) {
-        return captures(depth, alpha, beta, colour, keyFlag, key, probe);
+        return captures(depth, alpha, beta, colour, capture);
+    }
+    // Above the nominal depth the capture flag shapes nothing: the table keys on it only below.
+    const PositionKey key = nodeKey(colour);
+    const Probe probe = table_.probe(key, depth, false);
+    if (int s = 0; settles(probe, plannedDepth_ - depth, alpha, beta, s)) {
+        return s;
     }
     if (depth == 1) {
         return frontier(alpha, beta, colour, key, probe);
@@ -298,23 +303,13 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
 int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey& key, const Probe& probe) {
     // One ply above the nominal depth a quiet move leads to a position that is scored at once, so
     // such a move is scored from the evaluation here and its change, without playing it (a king
-    // move, or any move while in check, is played to test it). Those cheap exact scores come first,
-    // after the remembered move; captures, whose capture extension costs more, come last and meet
-    // the narrowest window.
+    // move, or any move while in check, is played to test it). The moves come in three passes: the
+    // remembered move; the quiet moves, whose scores are exact and cheap; the captures, whose
+    // capture extension costs more, by victim and attacker, against the narrowest window.
     const int ply = plannedDepth_ - 1;
     SearchMove* moves = moveBuffer(ply);
     int* order = orderBuffer(ply);
     const int n = board_.generate<false>(colour, moves);
-    for (int i = 0; i < n; ++i) {
-        const SearchMove m = moves[i];
-        if (probe.hasMove && sameMove(m, probe.move)) {
-            order[i] = ORDER_HASH;
-        } else if (m.isCapture()) {
-            order[i] = orderScore(m, colour, ply, Probe{});
-        } else {
-            order[i] = ORDER_CAPTURE * 2; // quiet moves before captures
-        }
-    }
     const bool inCheck = board_.inCheck(colour);
     const int other = colour ^ 12;
     const int here = board_.evaluate(colour);
@@ -322,84 +317,136 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey&
     int best = -MAX - 1;
     SearchMove bestMove{};
     bool legal = false;
-    for (int i = 0; i < n; ++i) {
-        pickNext(moves, order, i, n);
-        const SearchMove m = moves[i];
-        int s;
+
+    // scores move m (false when it is illegal); stops the search on a stop request
+    auto score = [&](SearchMove m, int& s) {
         if (!m.isCapture() && !inCheck && (board_[m.from] & ZandrellSearchBoard::KING) == 0) {
             if (board_.exposesKing(m, colour)) {
-                continue;
+                return false;
             }
             if (stopNow()) {
-                return 0;
+                s = 0;
+                return true;
             }
             ++positions_;
             s = here + board_.quietGain(m, colour);
-            legal = true;
-        } else {
-            SearchUndo undo;
-            board_.make(m, colour, undo);
-            if (board_.leftInCheck(m, colour, inCheck)) {
-                board_.unmake(m, undo);
-                continue;
-            }
-            if (m.isCapture()) {
-                captureTable_.prefetch(nodeKey(other));
-                if (!legal) {
-                    s = -search(0, -beta, -alpha, other, true);
-                } else {
-                    s = -search(0, -alpha - 1, -alpha, other, true);
-                    if (s > alpha && s < beta && !stopped_) {
-                        s = -search(0, -beta, -alpha, other, true);
-                    }
-                }
-            } else {
-                if (stopNow()) {
-                    board_.unmake(m, undo);
-                    return 0;
-                }
-                ++positions_;
-                s = -board_.evaluate(other);
-            }
-            legal = true;
-            board_.unmake(m, undo);
-            if (stopped_) {
-                return 0;
-            }
+            return true;
         }
+        SearchUndo undo;
+        board_.make(m, colour, undo);
+        if (board_.leftInCheck(m, colour, inCheck)) {
+            board_.unmake(m, undo);
+            return false;
+        }
+        if (m.isCapture()) {
+            captureTable_.prefetch(nodeKey(other));
+            if (!legal) {
+                s = -search(0, -beta, -alpha, other, true);
+            } else {
+                s = -search(0, -alpha - 1, -alpha, other, true);
+                if (s > alpha && s < beta && !stopped_) {
+                    s = -search(0, -beta, -alpha, other, true);
+                }
+            }
+        } else if (stopNow()) {
+            s = 0;
+        } else {
+            ++positions_;
+            s = -board_.evaluate(other);
+        }
+        board_.unmake(m, undo);
+        return true;
+    };
+    // takes the score s of move m; true on a cut-off
+    auto take = [&](SearchMove m, int s) {
+        legal = true;
         if (s > best) {
             best = s;
             bestMove = m;
             if (s > alpha) {
                 alpha = s;
-                if (s >= beta) {
-                    break;
-                }
+            }
+        }
+        return s >= beta;
+    };
+
+    int hashed = -1;
+    if (probe.hasMove) {
+        for (int i = 0; i < n; ++i) {
+            if (sameMove(moves[i], probe.move)) {
+                hashed = i;
+                break;
             }
         }
     }
+    bool cut = false;
+    int s = 0;
+    if (hashed >= 0 && score(moves[hashed], s)) {
+        if (stopped_) {
+            return 0;
+        }
+        cut = take(moves[hashed], s);
+    }
+    int captures = 0;
+    for (int i = 0; i < n && !cut; ++i) {
+        const SearchMove m = moves[i];
+        if (i == hashed) {
+            continue;
+        }
+        if (m.isCapture()) {
+            order[captures] = orderScore(m, colour, ply, Probe{});
+            moves[captures++] = m; // captures gather at the front, behind the quiet moves seen
+            continue;
+        }
+        if (!score(m, s)) {
+            continue;
+        }
+        if (stopped_) {
+            return 0;
+        }
+        cut = take(m, s);
+    }
+    for (int i = 0; i < captures && !cut; ++i) {
+        pickNext(moves, order, i, captures);
+        if (!score(moves[i], s)) {
+            continue;
+        }
+        if (stopped_) {
+            return 0;
+        }
+        cut = take(moves[i], s);
+    }
     if (!legal) {
         ++positions_;
-        const int score = inCheck ? -MAX + ply : 0;
-        table_.store(key, 1, false, ZandrellHashTable::EXACT, toTable(score, ply), false, SearchMove{});
-        return score;
+        const int mated = inCheck ? -MAX + ply : 0;
+        table_.store(key, 1, false, ZandrellHashTable::EXACT, toTable(mated, ply), false, SearchMove{});
+        return mated;
     }
     table_.store(key, 1, false, boundOf(best, alphaOrig, beta), toTable(best, ply), best > alphaOrig,
                  bestMove);
     return best;
 }
 
-int ZandrellSearch::captures(int depth, int alpha, int beta, int colour, bool capture, const PositionKey& key,
-                             const Probe& probe) {
+int ZandrellSearch::captures(int depth, int alpha, int beta, int colour, bool capture) {
     const int ply = plannedDepth_ - depth;
     assert(depth >= -CAPTURE_PLIES);
     SearchMove* moves = moveBuffer(ply);
-    int* order = orderBuffer(ply);
     const int n = board_.generate<true>(colour, moves);
+    const bool inCheck = board_.inCheck(colour);
+    if (n == 0) {
+        // no capture to follow: the position is scored here, statically when a move exists at all
+        ++positions_;
+        return board_.hasLegalQuietMove(colour, inCheck, moves) ? board_.evaluate(colour) : 0;
+    }
+    const PositionKey key = nodeKey(colour);
+    const Probe probe = captureTable_.probe(key, depth, capture);
+    if (int s = 0; settles(probe, ply, alpha, beta, s)) {
+        return s;
+    }
+    int* order = orderBuffer(ply);
     for (int i = 0; i < n; ++i) {
         order[i] = orderScore(moves[i], colour, ply, probe);
     }
-    const bool inCheck = board_.inCheck(colour);
     const int other = colour ^ 12;
     const int alphaOrig = alpha;
     int best = -MAX - 1;

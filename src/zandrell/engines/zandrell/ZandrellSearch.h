@@ -62,8 +62,7 @@ private:
              const ZandrellHashTable::Probe& probe);
     int frontier(int alpha, int beta, int colour, const board::PositionKey& key,
                  const ZandrellHashTable::Probe& probe);
-    int captures(int depth, int alpha, int beta, int colour, bool capture, const board::PositionKey& key,
-                 const ZandrellHashTable::Probe& probe);
+    int captures(int depth, int alpha, int beta, int colour, bool capture);
     bool stopNow() noexcept;
     int orderScore(board::SearchMove move, int colour, int ply,
                    const ZandrellHashTable::Probe& probe) const noexcept;
