@@ -1,7 +1,7 @@
 // search: runs the built-in engine once on a position at a fixed depth (game mode 0) and prints
 // the statistics of every depth report, then the selected move and the root moves with their
 // scores, best first.
-//   search FEN DEPTH [--threads N] [--quiescence Q]
+//   search FEN DEPTH [--threads N] [--quiescence Q] [--plain]
 // The options may stand anywhere among the arguments (search --threads 1 FEN DEPTH works too).
 
 #include <cstdint>
@@ -29,14 +29,16 @@ using pelworth::zandrell::game::board::Board;
 using pelworth::zandrell::game::move::MoveInput;
 
 int usage(const std::string& problem) {
-    std::cerr << "search: " << problem << "\n"
-              << "usage: search FEN DEPTH [--threads N] [--quiescence Q]\n"
-              << "  FEN     a position (placement, side to move, castling, en passant; the move counters\n"
-              << "          may be left out), quoted as one argument\n"
-              << "  DEPTH   the fixed search depth, 1 or more\n"
-              << "  N       worker threads for the root moves (default: one per core)\n"
-              << "  Q       the capture extension's limit below the depth (default 10)\n"
-              << "  The options may come before, between or after FEN and DEPTH.\n";
+    std::cerr
+        << "search: " << problem << "\n"
+        << "usage: search FEN DEPTH [--threads N] [--quiescence Q] [--plain]\n"
+        << "  FEN     a position (placement, side to move, castling, en passant; the move counters\n"
+        << "          may be left out), quoted as one argument\n"
+        << "  DEPTH   the fixed search depth, 1 or more\n"
+        << "  N       worker threads (default: one per core)\n"
+        << "  Q       the capture extension's limit below the depth (default 10)\n"
+        << "  --plain the plain search: generation order, nothing remembered (the same scores, slower)\n"
+        << "  The options may come before, between or after FEN and DEPTH.\n";
     return 2;
 }
 
@@ -85,9 +87,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     int threads = 0;
     int quiescence = 10;
+    bool plain = false;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--threads" || args[i] == "--quiescence") {
+        if (args[i] == "--plain") {
+            plain = true;
+        } else if (args[i] == "--threads" || args[i] == "--quiescence") {
             int value = 0;
             if (i + 1 >= args.size() || !readNumber(args[i + 1], value)) {
                 return usage("a number must follow " + args[i]);
@@ -125,6 +130,9 @@ int main(int argc, char** argv) {
         auto engine = std::make_shared<ZandrellEngine>();
         if (threads > 0) {
             engine->setThreads(threads);
+        }
+        if (plain) {
+            engine->setSearchKind(ZandrellEngine::SearchKind::PLAIN);
         }
         EngineSettings settings;
         settings.GAME_MODE = EngineSettings::GAME_MODE_FIXED_DEPTH;

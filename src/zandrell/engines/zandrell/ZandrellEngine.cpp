@@ -227,6 +227,9 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
     ZandrellHashTable& captureTable = ZandrellHashTable::sharedCaptures();
     table.newSearch();
     captureTable.newSearch();
+    // the marks of the positions that the workers are busy with (they outlive the workers)
+    constexpr std::size_t BUSY_SLOTS = std::size_t{1} << 14;
+    const auto busy = std::make_unique<std::atomic<uint64_t>[]>(BUSY_SLOTS);
     Workers workers(*this, threads_ > 1 ? static_cast<std::size_t>(threads_ - 1) : 0);
     workers_ = &workers;
     fast_.clear();
@@ -235,6 +238,9 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
         if (searchKind_ == SearchKind::FAST) {
             fast_.push_back(
                 std::make_unique<ZandrellSearch>(runningFlag(), table, captureTable, maxQuiescenceDepth_));
+            if (workers.helpers() > 0) {
+                fast_.back()->setBusyMarks(busy.get(), BUSY_SLOTS - 1);
+            }
         } else {
             plain_.push_back(std::make_unique<ZandrellPlainSearch>(runningFlag(), maxQuiescenceDepth_));
         }
@@ -284,9 +290,8 @@ bool ZandrellEngine::searchDepth(int depth) {
     job.scores.assign(n, 0);
     job.costs.assign(n, 0);
 
-    // Small depths stay on the engine thread: waking the helpers costs more than they save.
-    const int64_t previous = std::accumulate(rootCost_.begin(), rootCost_.end(), int64_t{0});
-    std::size_t helpers = previous >= parallelThreshold_ ? workers_->helpers() : 0;
+    // The first small depths stay on the engine thread: waking the helpers costs more than they save.
+    std::size_t helpers = statsPositionsEvaluated_ >= parallelThreshold_ ? workers_->helpers() : 0;
     if (searchKind_ == SearchKind::PLAIN) {
         helpers = std::min(helpers, n - 1); // no help on a root move
     }

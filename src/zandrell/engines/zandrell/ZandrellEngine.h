@@ -102,8 +102,8 @@ public:
     // Number of worker threads for the root moves (at least 1; default: the machine's cores).
     void setThreads(int threads);
     int getThreads() const { return threads_; }
-    // A depth is given to the workers only when the depth before it evaluated at least this many
-    // positions (default 20000); below, starting threads costs more than it saves.
+    // A depth is given to the workers only when the depths before it evaluated at least this many
+    // positions (default 20000); below, waking the workers costs more than they save.
     void setParallelThreshold(int64_t positions) { parallelThreshold_ = positions; }
     // For tests: an observer of the root moves as they are taken up. Configure before start.
     void setRootMoveObserver(RootMoveObserver observer) { rootMoveObserver_ = std::move(observer); }

@@ -29,6 +29,31 @@ constexpr int ORDER_HASH = 1 << 30;
 constexpr int ORDER_CAPTURE = 1 << 26;
 constexpr int ORDER_KILLER = 1 << 25;
 constexpr int HISTORY_LIMIT = 1 << 24;
+// Marks in the order buffer, below every ordering score: a move found illegal, a move put off.
+constexpr int ORDER_ILLEGAL = INT_MIN;
+constexpr int ORDER_DEFERRED = INT_MIN + 1;
+
+// Marks a position as being searched by this worker for as long as it lives (slot null: nothing).
+class BusyMark {
+public:
+    BusyMark(std::atomic<uint64_t>* slot, uint64_t check) : slot_(slot), check_(check) {
+        if (slot_ != nullptr) {
+            slot_->store(check_, std::memory_order_relaxed);
+        }
+    }
+    ~BusyMark() {
+        if (slot_ != nullptr) {
+            uint64_t expected = check_;
+            slot_->compare_exchange_strong(expected, 0, std::memory_order_relaxed);
+        }
+    }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
+
+private:
+    std::atomic<uint64_t>* slot_;
+    uint64_t check_;
+};
 // The first window of a root move: its previous score plus or minus this; widened fourfold on
 // each failure.
 constexpr int ASPIRATION = 40;
@@ -120,6 +145,10 @@ bool ZandrellSearch::stopNow() noexcept {
         stopped_ = true;
     }
     return stopped_;
+}
+
+bool ZandrellSearch::isBusy(const PositionKey& key) const noexcept {
+    return busy_[key.index & busyMask_].load(std::memory_order_relaxed) == key.check;
 }
 
 PositionKey ZandrellSearch::nodeKey(int colour) const noexcept {
@@ -253,16 +282,15 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
     int best = -MAX - 1;
     SearchMove bestMove{};
     bool legal = false;
-    for (int i = 0; i < n; ++i) {
-        pickNext(moves, order, i, n);
-        const SearchMove m = moves[i];
-        SearchUndo undo;
-        board_.make(m, colour, undo);
-        if (board_.leftInCheck(m, colour, inCheck)) {
-            board_.unmake(m, undo);
-            continue;
-        }
-        prefetchChild(other);
+    // Workers that share a root move tell each other which positions they are searching: after
+    // the first move, a move into a position another worker is busy with waits for a second pass,
+    // by when that worker's result is likely in the table.
+    const bool shared = busy_ != nullptr && depth >= 2;
+    BusyMark mark(shared ? busy_ + (key.index & busyMask_) : nullptr, key.check);
+    int deferred = 0;
+
+    // searches move m (already made) and takes its score; true to end the loop (a cut-off or a stop)
+    auto visit = [&](SearchMove m, SearchUndo& undo) {
         int s;
         if (!legal) {
             s = -search(depth - 1, -beta, -alpha, other, m.isCapture());
@@ -275,7 +303,7 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
         legal = true;
         board_.unmake(m, undo);
         if (stopped_) {
-            return 0;
+            return true;
         }
         if (s > best) {
             best = s;
@@ -284,10 +312,45 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
                 alpha = s;
                 if (s >= beta) {
                     rememberCutoff(m, colour, depth, ply);
-                    break;
+                    return true;
                 }
             }
         }
+        return false;
+    };
+    bool done = false;
+    for (int i = 0; i < n && !done; ++i) {
+        pickNext(moves, order, i, n);
+        const SearchMove m = moves[i];
+        SearchUndo undo;
+        board_.make(m, colour, undo);
+        if (board_.leftInCheck(m, colour, inCheck)) {
+            board_.unmake(m, undo);
+            order[i] = ORDER_ILLEGAL;
+            continue;
+        }
+        const PositionKey child = nodeKey(other);
+        table_.prefetch(child);
+        if (shared && legal && isBusy(child)) {
+            board_.unmake(m, undo);
+            order[i] = ORDER_DEFERRED;
+            ++deferred;
+            continue;
+        }
+        done = visit(m, undo);
+    }
+    for (int i = 0; i < n && !done && deferred > 0; ++i) {
+        if (order[i] != ORDER_DEFERRED) {
+            continue;
+        }
+        --deferred;
+        const SearchMove m = moves[i];
+        SearchUndo undo;
+        board_.make(m, colour, undo);
+        done = visit(m, undo);
+    }
+    if (stopped_) {
+        return 0;
     }
     if (!legal) {
         ++positions_;

@@ -43,6 +43,12 @@ public:
     // Workers that share a root move are told apart by their number (0 for the first), which
     // varies the order in which they visit moves so that they do not all do the same work.
     void setHelperNumber(int number) noexcept { helper_ = number; }
+    // The marks of the positions being searched, shared by the workers of a search: slots
+    // (mask + 1 of them, a power of two) that the engine owns; null for none.
+    void setBusyMarks(std::atomic<uint64_t>* slots, std::size_t mask) noexcept {
+        busy_ = slots;
+        busyMask_ = mask;
+    }
 
     // The exact score of root move for colour (owner 4 or 8) on the root board: minus the value of
     // the position after it, searched to depth D - 1 with D the planned depth. guess (when
@@ -68,6 +74,7 @@ private:
                    const ZandrellHashTable::Probe& probe) const noexcept;
     void rememberCutoff(board::SearchMove move, int colour, int depth, int ply) noexcept;
     board::PositionKey nodeKey(int colour) const noexcept;
+    bool isBusy(const board::PositionKey& key) const noexcept;
     void prefetchChild(int colour) const noexcept { table_.prefetch(nodeKey(colour)); }
 
     board::SearchMove* moveBuffer(int ply) noexcept {
@@ -87,6 +94,8 @@ private:
     bool abortable_ = false;
     bool stopped_ = false;
     int helper_ = 0;
+    std::atomic<uint64_t>* busy_ = nullptr;
+    std::size_t busyMask_ = 0;
     int64_t positions_ = 0;
     board::ZandrellSearchBoard board_;
     std::vector<board::SearchMove> moves_;   // one buffer of kStride moves per ply
