@@ -1,7 +1,9 @@
 #include "zandrell/Zandrell.h"
 
 #include <iostream>
+#include <optional>
 
+#include "lib/controller/PelController.h"
 #include "zandrell/clients/desktop/controller/DesktopApplication.h"
 #include "zandrell/clients/desktop/controller/DesktopController.h"
 #include "zandrell/clients/xboard/controller/XBoardController.h"
@@ -16,14 +18,28 @@ int Zandrell::main(const std::vector<std::string>& arguments) {
 }
 
 // The desktop branch: the application object, DesktopController::getInstance().init(arguments),
-// then the GUI event loop until Quit or the closing of the main window (status 0). A failed
-// start-up has reported itself on standard error and ends with status 1.
+// then the GUI event loop until Quit or the closing of the main window (status 0). No display, no
+// home folder, or a failed start-up, has reported itself in one line on standard error and ends
+// with status 1. The home folder is looked at before the toolkit starts, so that nothing at all is
+// written without one.
 int Zandrell::startDesktop(const std::vector<std::string>& arguments) {
-    clients::desktop::controller::DesktopApplication application(arguments);
+    using clients::desktop::controller::DesktopApplication;
+    if (const std::optional<std::string> problem = DesktopApplication::displayProblem()) {
+        std::cerr << *problem << std::endl;
+        return 1;
+    }
+    if (const std::optional<std::string> problem = lib::controller::PelController::homeFolderProblem()) {
+        std::cerr << *problem << std::endl;
+        return 1;
+    }
+    const auto application = DesktopApplication::start(arguments, std::cerr);
+    if (!application) {
+        return 1;
+    }
     if (!clients::desktop::controller::DesktopController::getInstance().init(arguments)) {
         return 1;
     }
-    return application.exec();
+    return application->exec();
 }
 
 } // namespace pelworth::zandrell

@@ -25,12 +25,14 @@ namespace {
 
 const std::string featureLine = "feature myname=\"Zandrell\" sigint=0 sigterm=0 done=1";
 
-std::filesystem::path settingsFolder(const std::filesystem::path& home) { return home / ".zandrell"; }
+std::filesystem::path settingsFolder(const std::filesystem::path& home) {
+    return home / ".zandrell";
+}
 
 // Settings files for a home folder: the xboard settings (log file in that home) and an engine
 // settings file searching to a small fixed depth.
-XBoardSettings writeSettings(const std::filesystem::path& home, const std::function<void(XBoardSettings&)>& adjust = {},
-                             int depth = 2) {
+XBoardSettings writeSettings(const std::filesystem::path& home,
+                             const std::function<void(XBoardSettings&)>& adjust = {}, int depth = 2) {
     XBoardSettings settings;
     settings.LOG_FILE = (settingsFolder(home) / "xboard.log").string();
     if (adjust) {
@@ -59,15 +61,17 @@ int countOf(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
-bool contains(const std::vector<std::string>& lines, const std::string& line) { return countOf(lines, line) > 0; }
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return countOf(lines, line) > 0;
+}
 
 // Reads the program's reply to a move or "go": its move, played on the referee's board, and the
 // result line that must (or may) follow it. Returns the result line when the game ended.
 std::optional<std::string> takeReply(ChildProcess& program, RefereedGame& game) {
     const auto line = program.readLine(120s);
     if (!line) {
-        ADD_FAILURE() << (program.timedOut() ? "no reply" : "program ended") << " after " << game.moves().size()
-                      << " plies; standard error: " << program.errorText();
+        ADD_FAILURE() << (program.timedOut() ? "no reply" : "program ended") << " after "
+                      << game.moves().size() << " plies; standard error: " << program.errorText();
         return std::string("none");
     }
     if (RefereedGame::isResultLine(*line)) {
@@ -104,7 +108,8 @@ class ZandrellXBoardEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!ChessReferee::available()) {
-            GTEST_SKIP() << "the referee " << ChessReferee::stockfishPath() << " is not installed (./dev installs it)";
+            GTEST_SKIP() << "the referee " << ChessReferee::stockfishPath()
+                         << " is not installed (./dev installs it)";
         }
     }
 };
@@ -122,15 +127,18 @@ TEST_F(ZandrellXBoardEndToEndTest, FirstRunWritesTheSettingsFilesAndLogsToTheLog
         EXPECT_EQ(program->errorText(), "");
     }
     EXPECT_EQ(settingNames(settingsFolder(home) / "xboard-0.4.xml"),
-              (std::vector<std::string>{"ENGINE", "ENGINE_SETTINGS", "LOG_TO_CONSOLE", "XBOARD_FEATURES", "LOG_FILE",
-                                        "LOG_LEVEL", "LOG_TO_FILE", "PROJECT_NAME", "RES_LANGUAGE", "RES_SKIN"}));
+              (std::vector<std::string>{"ENGINE", "ENGINE_SETTINGS", "LOG_TO_CONSOLE", "XBOARD_FEATURES",
+                                        "LOG_FILE", "LOG_LEVEL", "LOG_TO_FILE", "PROJECT_NAME",
+                                        "RES_LANGUAGE", "RES_SKIN"}));
     const std::string settingsText = readText(settingsFolder(home) / "xboard-0.4.xml");
-    EXPECT_NE(settingsText.find("NAME=\"LOG_TO_CONSOLE\" VALUE=\"false\""), std::string::npos) << settingsText;
-    EXPECT_NE(settingsText.find("VALUE=\"" + (settingsFolder(home) / "xboard.log").string() + "\""), std::string::npos);
+    EXPECT_NE(settingsText.find("NAME=\"LOG_TO_CONSOLE\" VALUE=\"false\""), std::string::npos)
+        << settingsText;
+    EXPECT_NE(settingsText.find("VALUE=\"" + (settingsFolder(home) / "xboard.log").string() + "\""),
+              std::string::npos);
     EXPECT_EQ(settingNames(settingsFolder(home) / "xboard-engine-settings.xml"),
-              (std::vector<std::string>{"FIXED_DEPTH", "FIXED_TIME_PER_MOVE", "FIXED_TIME_PER_MOVES_MOVE_COUNT",
-                                        "FIXED_TIME_PER_MOVES_SECONDS", "GAME_MODE", "MAX_DEPTH",
-                                        "MAX_QUIESCENCE_DEPTH", "TIME_HOLE"}));
+              (std::vector<std::string>{"FIXED_DEPTH", "FIXED_TIME_PER_MOVE",
+                                        "FIXED_TIME_PER_MOVES_MOVE_COUNT", "FIXED_TIME_PER_MOVES_SECONDS",
+                                        "GAME_MODE", "MAX_DEPTH", "MAX_QUIESCENCE_DEPTH", "TIME_HOLE"}));
 
     const auto log = logMessages(settingsFolder(home) / "xboard.log");
     ASSERT_GE(log.size(), 4u);
@@ -162,26 +170,37 @@ TEST_F(ZandrellXBoardEndToEndTest, XBoardAnywhereInTheArgumentsInAnyCaseStartsTh
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, FailedStartUpPrintsOneLineAndEndsWithFailureStatus) {
+    // The one line names the file and the system's reason.
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path&)> prepare;
-        const char* errorStart;
+        std::function<std::string(const std::filesystem::path&)> error;
     };
     const Case cases[] = {
         {"log file in a folder that does not exist",
          [](const std::filesystem::path& home) {
-             writeSettings(home, [&](XBoardSettings& s) { s.LOG_FILE = (home / "no-such-folder" / "x.log").string(); });
+             writeSettings(
+                 home, [&](XBoardSettings& s) { s.LOG_FILE = (home / "no-such-folder" / "x.log").string(); });
          },
-         "PelControllerException: IOException"},
+         [](const std::filesystem::path& home) {
+             return "cannot open log file " + (home / "no-such-folder" / "x.log").string() +
+                    ": No such file or directory\n";
+         }},
         {"settings folder that is a file",
          [](const std::filesystem::path& home) { writeText(settingsFolder(home), "not a folder"); },
-         "PelSettingsException: "},
+         [](const std::filesystem::path& home) {
+             return "cannot write settings file " + (settingsFolder(home) / "xboard-0.4.xml").string() +
+                    ": Not a directory\n";
+         }},
         {"engine settings file that can be neither read nor written",
          [](const std::filesystem::path& home) {
              writeSettings(home, [](XBoardSettings& s) { s.ENGINE_SETTINGS = "blocked/engine.xml"; });
              writeText(settingsFolder(home) / "blocked", "not a folder");
          },
-         "PelSettingsException: "},
+         [](const std::filesystem::path& home) {
+             return "cannot write settings file " +
+                    (settingsFolder(home) / "blocked" / "engine.xml").string() + ": Not a directory\n";
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,8 +213,7 @@ TEST_F(ZandrellXBoardEndToEndTest, FailedStartUpPrintsOneLineAndEndsWithFailureS
         ASSERT_TRUE(status.has_value());
         EXPECT_NE(*status, 0);
         const std::string error = program->errorText();
-        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << error;
-        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        EXPECT_EQ(error, c.error(home));
         const auto logFile = settingsFolder(home) / "xboard.log";
         if (std::filesystem::exists(logFile)) {
             // Logging was set up before the failure: the failure and one shutdown line are logged.
@@ -214,7 +232,8 @@ TEST_F(ZandrellXBoardEndToEndTest, ConsoleLoggingSwitchedOnInTheFileSendsLogLine
     EXPECT_EQ(program->readLine(), featureLine);
     program->writeLine("quit");
     EXPECT_EQ(program->waitForExit(), 0);
-    EXPECT_NE(program->errorText().find("[INFO] Starting Zandrell 0.4.\n"), std::string::npos) << program->errorText();
+    EXPECT_NE(program->errorText().find("[INFO] Starting Zandrell 0.4.\n"), std::string::npos)
+        << program->errorText();
     EXPECT_NE(program->errorText().find("[INFO] Getting from XBoard <- quit\n"), std::string::npos);
 }
 
@@ -223,8 +242,8 @@ TEST_F(ZandrellXBoardEndToEndTest, BadInputIsLoggedAndTheGameGoesOnUnchanged) {
     writeSettings(home, [](XBoardSettings& s) { s.LOG_LEVEL = "FINE"; });
     auto program = startZandrell(home);
     ASSERT_EQ(program->readLine(), featureLine);
-    for (const char* line : {"go", "e2e4", "level 40 5 0", "sd 3", "st 1", "new", "zz99", "e2", "e7e8x", "", "e2e5",
-                             "level", "sd x", "st", "force", "result 1-0 {White mates}", "#"}) {
+    for (const char* line : {"go", "e2e4", "level 40 5 0", "sd 3", "st 1", "new", "zz99", "e2", "e7e8x", "",
+                             "e2e5", "level", "sd x", "st", "force", "result 1-0 {White mates}", "#"}) {
         program->writeLine(line);
     }
     program->writeLine(std::string(100000, 'x'));
@@ -241,18 +260,21 @@ TEST_F(ZandrellXBoardEndToEndTest, BadInputIsLoggedAndTheGameGoesOnUnchanged) {
 
     const auto log = logMessages(settingsFolder(home) / "xboard.log");
     const auto text = readText(settingsFolder(home) / "xboard.log");
-    for (const char* line : {"No game started yet, line ignored: go", "No game started yet, line ignored: e2e4",
-                             "No game started yet, line ignored: level 40 5 0", "Move recieved, entering move: zz99",
-                             "IllegalMoveException: ", "XBoardMoveParsingException: ", "NumberFormatException: ",
-                             "Compute next move.", "Creating new game controller!"}) {
+    for (const char* line :
+         {"No game started yet, line ignored: go", "No game started yet, line ignored: e2e4",
+          "No game started yet, line ignored: level 40 5 0", "Move recieved, entering move: zz99",
+          "IllegalMoveException: ", "XBoardMoveParsingException: ", "NumberFormatException: ",
+          "Compute next move.", "Creating new game controller!"}) {
         EXPECT_TRUE(contains(log, line)) << line;
     }
     EXPECT_EQ(countOf(log, "Compute next move."), 1);
-    EXPECT_NE(text.find("XBoardMoveParsingException: Unable to parse XBoard (move) command: e7e8x Unknown piece "
-                        "description\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("XBoardMoveParsingException: Unable to parse XBoard (move) command: e7e8x Unknown piece "
+                  "description\n"),
+        std::string::npos);
     EXPECT_NE(text.find("GameIllegalMoveException: Illegal move!\n"), std::string::npos);
-    EXPECT_NE(text.find("FEN: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n"), std::string::npos);
+    EXPECT_NE(text.find("FEN: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n"),
+              std::string::npos);
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, AHugeInputLineCostsTheLogAFewCutLinesOnly) {
@@ -310,7 +332,8 @@ TEST_F(ZandrellXBoardEndToEndTest, AnInterfaceThatStopsReadingCostsNoMoreThanIts
         const std::string reply = "Sending to xboard -> move ";
         const auto sent = [&] {
             const auto log = logMessages(logFile);
-            return std::count_if(log.begin(), log.end(), [&](const std::string& m) { return m.rfind(reply, 0) == 0; });
+            return std::count_if(log.begin(), log.end(),
+                                 [&](const std::string& m) { return m.rfind(reply, 0) == 0; });
         };
         const auto before = sent();
         for (int wait = 0; wait < 6000 && sent() == before; ++wait) {

@@ -11,6 +11,7 @@
 //
 // Used from the thread that starts the front-end and, in the desktop, the GUI thread; no locks.
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,17 @@ public:
     PelResources* getResources() const noexcept { return resources.get(); }
     // The settings given to initController, or null before.
     PelControllerSettings* getControllerSettings() const noexcept { return controllerSettings; }
+
+    // Why the program's files cannot be kept in the user's home folder (PelTools::getUserHomeFolder:
+    // HOME when set and not empty, else the account's entry), as one line for standard error; none
+    // when the home folder is an existing folder. A front-end asks this before it writes anything.
+    static std::optional<std::string> homeFolderProblem();
+
+    // The one line that reports a failed start-up: what could not be done with which file and the
+    // system's reason, taken from the cause chain ("cannot open log file /x/y.log: No such file or
+    // directory"). Wrappers whose message only names their cause's kind are looked through; a
+    // failure that names no file gives its own one-line text form.
+    static std::string startUpFailureText(std::exception_ptr error);
 
     // The name of the application logger, below which every logger of the program lies.
     static constexpr const char* APPLICATION_LOGGER = "pelworth";

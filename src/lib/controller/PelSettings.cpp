@@ -398,8 +398,18 @@ std::filesystem::path moveToFreeBackup(const std::filesystem::path& file, std::e
 
 } // namespace
 
+std::string PelSettings::Replacement::warning() const {
+    std::string text = "Settings file " + file.string() + " could not be read (" + reason + "), kept it as " +
+                       backup.string() + " and wrote the defaults.";
+    // One line, whatever the failure's text held.
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
 PelSettings::LoadOutcome PelSettings::readSettingsOrWriteDefaults(const std::filesystem::path& file) {
     const Snapshot defaults = takeSnapshot();
+    replacement_.reset();
     std::exception_ptr failure;
     try {
         readSettingsFromXml(file);
@@ -424,11 +434,9 @@ PelSettings::LoadOutcome PelSettings::readSettingsOrWriteDefaults(const std::fil
                 wrap("IOException");
             }
         }
-        log.warning([&] {
-            return "Settings file " + file.string() + " could not be read (" +
-                   withoutLastSeparator(BaseException::chainText(failure, "; ")) + "), kept it as " +
-                   backup.string() + " and wrote the defaults.";
-        });
+        replacement_ =
+            Replacement{file, backup, withoutLastSeparator(BaseException::chainText(failure, "; "))};
+        log.warning([&] { return replacement_->warning(); });
     } else {
         log.fine([&] { return "Settings file " + file.string() + " not found, writing the defaults."; });
     }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -73,14 +74,27 @@ public:
         DefaultsWritten // the file was missing or unreadable: defaults written to it and read again
     };
 
+    // An unreadable settings file that readSettingsOrWriteDefaults replaced with the defaults.
+    struct Replacement {
+        std::filesystem::path file;   // the settings file, now holding the defaults
+        std::filesystem::path backup; // where the user's file was kept
+        std::string reason;           // why it could not be read, on one line
+        // The warning, on one line, naming both files.
+        std::string warning() const;
+    };
+
     // Start-up of a settings object whose members still hold their defaults: reads the file; if
     // that fails, puts the defaults back, keeps an existing file beside it under the first free name
     // of "<name>.bak", "<name>.bak.1", "<name>.bak.2", ... (an earlier backup is never replaced; a
     // warning naming both files is logged), writes the defaults to the file and reads it again. A
     // file that does not exist is simply written. Raises PelSettingsException when the defaults
     // cannot be written or read, and "IOException" when an existing file cannot be kept as a backup
-    // (the file is then left as it is).
+    // (the file is then left as it is). What it replaced is recorded in getReplacement().
     LoadOutcome readSettingsOrWriteDefaults(const std::filesystem::path& file);
+
+    // The file the last readSettingsOrWriteDefaults of this object replaced, or none. A front-end
+    // that reads its settings before logging is set up reports it itself.
+    const std::optional<Replacement>& getReplacement() const noexcept { return replacement_; }
 
     // The names beside the file where readSettingsOrWriteDefaults keeps an unreadable file:
     // number 0 gives "<name>.bak", number n "<name>.bak.n".
@@ -209,6 +223,7 @@ private:
 
     // Declared class levels, base class first (the order of the constructors).
     std::vector<ClassLevel> chain_;
+    std::optional<Replacement> replacement_;
 };
 
 } // namespace pelworth::lib::controller

@@ -2,21 +2,29 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <pwd.h>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 #include "lib/controller/PelBuiltInResources.h"
 #include "lib/controller/PelController.h"
 #include "lib/controller/PelControllerException.h"
 #include "lib/controller/PelControllerSettings.h"
 #include "lib/controller/PelResourcesException.h"
+#include "lib/controller/PelSettingsException.h"
 #include "lib/controller/WorkingFolder.h"
 #include "lib/exceptions/IOException.h"
 #include "lib/exceptions/NullPointerException.h"
+#include "lib/exceptions/SAXException.h"
+#include "lib/exceptions/TransformerException.h"
 #include "lib/logging/ConsoleHandler.h"
 #include "lib/logging/FileHandler.h"
 #include "lib/logging/Logger.h"
+#include "lib/util/PelTools.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -53,7 +61,8 @@ protected:
     }
 };
 
-const std::regex fileLine(R"(^[A-Z][a-z]{2} \d{1,2}, \d{4} \d{1,2}:\d{2}:\d{2} [AP]M\t\[INFO\]\t\[([^\]]+)\]\t(.*)$)");
+const std::regex
+    fileLine(R"(^[A-Z][a-z]{2} \d{1,2}, \d{4} \d{1,2}:\d{2}:\d{2} [AP]M\t\[INFO\]\t\[([^\]]+)\]\t(.*)$)");
 
 } // namespace
 
@@ -62,7 +71,8 @@ TEST_F(PelControllerTest, LogLinesOfTheProgramReachTheLogFileInItsLayout) {
     PelController controller;
     controller.initController(settings);
     EXPECT_EQ(controller.getControllerSettings(), &settings);
-    Logger::getLogger("pelworth.zandrell.clients.xboard.controller.XBoardController").info("Starting Zandrell 0.4.");
+    Logger::getLogger("pelworth.zandrell.clients.xboard.controller.XBoardController")
+        .info("Starting Zandrell 0.4.");
     Logger::getLogger("pelworth.zandrell.game.game.Game").fine("dump not at INFO");
 
     std::istringstream lines(readAll(settings.LOG_FILE));
@@ -77,9 +87,10 @@ TEST_F(PelControllerTest, LogLinesOfTheProgramReachTheLogFileInItsLayout) {
 
 TEST_F(PelControllerTest, LogLevelNamesInAnyCaseAndEverythingElseMeansAll) {
     const std::pair<const char*, Level> cases[] = {
-        {"INFO", Level::INFO},   {"fine", Level::FINE},       {"Finest", Level::FINEST}, {"FINER", Level::FINER},
-        {"config", Level::CONFIG}, {"warning", Level::WARNING}, {"SEVERE", Level::SEVERE}, {"off", Level::OFF},
-        {"all", Level::ALL},     {"Verbose", Level::ALL},     {"", Level::ALL},
+        {"INFO", Level::INFO},     {"fine", Level::FINE},     {"Finest", Level::FINEST},
+        {"FINER", Level::FINER},   {"config", Level::CONFIG}, {"warning", Level::WARNING},
+        {"SEVERE", Level::SEVERE}, {"off", Level::OFF},       {"all", Level::ALL},
+        {"Verbose", Level::ALL},   {"", Level::ALL},
     };
     for (const auto& [name, level] : cases) {
         TestSettings settings;
@@ -136,7 +147,8 @@ TEST_F(PelControllerTest, ConsoleLogGoesToStandardError) {
     PelController controller;
     controller.initController(settings);
     testing::internal::CaptureStderr();
-    Logger::getLogger("pelworth.zandrell.clients.xboard.controller.XBoardController").info("Shutdown Zandrell.");
+    Logger::getLogger("pelworth.zandrell.clients.xboard.controller.XBoardController")
+        .info("Shutdown Zandrell.");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO] Shutdown Zandrell.\n");
 }
 
@@ -151,7 +163,8 @@ TEST_F(PelControllerTest, ConsoleSwitchIsReadFromTheControllerSettingsMember) {
 
 TEST_F(PelControllerTest, LogFileThatCannotBeOpenedIsAControllerIOException) {
     const auto folder = TempHome::makeFolder("logs");
-    for (const std::string& path : {(folder / "missing" / "desktop.log").string(), folder.string(), std::string()}) {
+    for (const std::string& path :
+         {(folder / "missing" / "desktop.log").string(), folder.string(), std::string()}) {
         TestSettings settings;
         settings.LOG_FILE = path;
         settings.LOG_TO_CONSOLE = true;
@@ -173,6 +186,90 @@ TEST_F(PelControllerTest, LogFileThatCannotBeOpenedIsAControllerIOException) {
         EXPECT_TRUE(applicationHandlers().empty());
         Logger::getLogger("pelworth.X").severe("still fine");
     }
+}
+
+TEST_F(PelControllerTest, StartUpFailureTextNamesTheFileAndTheSystemsReason) {
+    // The real failure: a log file in a folder that does not exist.
+    const std::filesystem::path missing = TempHome::makeFolder("logs") / "missing" / "x.log";
+    TestSettings settings;
+    settings.LOG_FILE = missing.string();
+    PelController controller;
+    std::exception_ptr failure;
+    try {
+        controller.initController(settings);
+    } catch (const PelControllerException&) {
+        failure = std::current_exception();
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(PelController::startUpFailureText(failure),
+              "cannot open log file " + missing.string() + ": No such file or directory");
+
+    // Chains as the framework builds them.
+    const auto chain = [](auto outer, auto inner) {
+        try {
+            try {
+                throw inner;
+            } catch (...) {
+                throw decltype(outer)(*outer.getMessage(), std::current_exception());
+            }
+        } catch (...) {
+            return std::current_exception();
+        }
+    };
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"settings file cannot be written",
+         chain(PelSettingsException("TransformerException"),
+               pelworth::lib::exceptions::TransformerException("/h/.zandrell/x.xml (Not a directory)")),
+         "cannot write settings file /h/.zandrell/x.xml: Not a directory"},
+        {"settings file cannot be read, brackets in its name",
+         chain(PelSettingsException("IOException"), IOException("/h/a (copy).xml (Permission denied)")),
+         "cannot read settings file /h/a (copy).xml: Permission denied"},
+        {"a reason that is no file's: the failure's own text",
+         chain(PelSettingsException("SAXException"),
+               pelworth::lib::exceptions::SAXException("/h/x.xml: No document element found")),
+         "/h/x.xml: No document element found"},
+        {"a message of its own is kept", std::make_exception_ptr(PelResourcesException("File: a Jar: b")),
+         "PelResourcesException: File: a Jar: b"},
+        {"not one of ours", std::make_exception_ptr(std::runtime_error("boom")), "std::exception: boom"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PelController::startUpFailureText(c.error), c.text) << c.name;
+    }
+}
+
+TEST_F(PelControllerTest, TheHomeFolderMustBeAnExistingFolder) {
+    const std::string home = TempHome::path().string();
+    const std::filesystem::path aFile = TempHome::makeFolder("home-file") / "file";
+    std::ofstream(aFile) << "not a folder";
+    const std::filesystem::path missing = TempHome::path() / "no-such-home";
+    struct Case {
+        std::string home;
+        std::optional<std::string> problem;
+    };
+    const Case cases[] = {
+        {home, std::nullopt},
+        {missing.string(), "cannot use the home folder " + missing.string() + ": No such file or directory"},
+        {aFile.string(), "cannot use the home folder " + aFile.string() + ": Not a directory"},
+    };
+    for (const Case& c : cases) {
+        ::setenv("HOME", c.home.c_str(), 1);
+        EXPECT_EQ(PelController::homeFolderProblem(), c.problem) << c.home;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    // HOME empty or unset: the account's entry, the same lookup the settings' log file uses.
+    passwd* entry = ::getpwuid(::getuid());
+    const std::string account = entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+    ::setenv("HOME", "", 1);
+    EXPECT_EQ(pelworth::lib::util::PelTools::getUserHomeFolder(), account);
+    ::unsetenv("HOME");
+    EXPECT_EQ(pelworth::lib::util::PelTools::getUserHomeFolder(), account);
+    ::setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(PelControllerSettings("zandrell", "t.log").LOG_FILE, home + "/.zandrell/t.log");
 }
 
 TEST_F(PelControllerTest, TranslationsOfKeysMissingKeysAndNone) {

@@ -495,6 +495,7 @@ TEST_F(ReadOrDefaultsTest, MissingFileIsWrittenWithDefaults) {
     EXPECT_EQ(readAll(target), expectedFrontFile());
     EXPECT_FALSE(std::filesystem::exists(PelSettings::backupPathFor(target)));
     EXPECT_TRUE(warnings().empty());
+    EXPECT_FALSE(settings.getReplacement().has_value());
     // The next start reads it.
     FrontSettings again;
     EXPECT_EQ(again.readSettingsOrWriteDefaults(target), PelSettings::LoadOutcome::ReadFromFile);
@@ -538,6 +539,16 @@ TEST_F(ReadOrDefaultsTest, UnreadableFileIsKeptAsBakBeforeTheDefaultsReplaceIt) 
         EXPECT_NE(logged[0].find(file.string()), std::string::npos) << logged[0];
         EXPECT_NE(logged[0].find(PelSettings::backupPathFor(file).string()), std::string::npos) << logged[0];
         EXPECT_NE(logged[0].find("PelSettingsException"), std::string::npos) << logged[0];
+        // Recorded for a front-end that reads its settings before logging exists: the same text, on
+        // one line.
+        ASSERT_TRUE(settings.getReplacement().has_value());
+        EXPECT_EQ(settings.getReplacement()->file, file);
+        EXPECT_EQ(settings.getReplacement()->backup, PelSettings::backupPathFor(file));
+        EXPECT_EQ(settings.getReplacement()->warning(), logged[0]);
+        EXPECT_EQ(logged[0].find('\n'), std::string::npos) << logged[0];
+        // A later start that reads the file records nothing.
+        EXPECT_EQ(settings.readSettingsOrWriteDefaults(file), PelSettings::LoadOutcome::ReadFromFile);
+        EXPECT_FALSE(settings.getReplacement().has_value());
     }
 }
 

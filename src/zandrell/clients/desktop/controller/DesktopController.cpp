@@ -21,6 +21,7 @@
 #include "lib/exceptions/BaseException.h"
 #include "lib/exceptions/NullPointerException.h"
 #include "lib/logging/Logger.h"
+#include "lib/util/PelTools.h"
 #include "lib/widgets/PelTranslationTools.h"
 #include "zandrell/Zandrell.h"
 #include "zandrell/clients/desktop/controller/DesktopExceptionHandler.h"
@@ -95,8 +96,7 @@ DesktopController& DesktopController::getInstance() {
 }
 
 std::filesystem::path DesktopController::desktopSettingsFile() {
-    const char* home = std::getenv("HOME");
-    const std::string folder = std::string(home != nullptr ? home : "") + "/.zandrell";
+    const std::string folder = lib::util::PelTools::getUserHomeFolder() + "/.zandrell";
     return std::filesystem::path(folder) /
            (std::string("desktop-") + std::string(Zandrell::VERSION) + ".xml");
 }
@@ -109,16 +109,23 @@ void DesktopController::setDesktopFactory(DesktopFactory factory) {
     desktopFactory_ = std::move(factory);
 }
 
-void DesktopController::readSettings() {
+std::optional<std::string> DesktopController::readSettings() {
     // A missing file (first run) or an unreadable one: the defaults are written to it and read back;
-    // an unreadable file is kept beside it as .bak.
+    // an unreadable file is kept beside it as .bak. Logging is not set up yet: the user is told on
+    // standard error at once, and the log once it exists.
     auto settings = std::make_unique<DesktopSettings>();
     settings->readSettingsOrWriteDefaults(desktopSettingsFile());
+    std::optional<std::string> warning;
+    if (const auto& replacement = settings->getReplacement()) {
+        warning = replacement->warning();
+        std::cerr << *warning << std::endl;
+    }
     if (settings_) {
         *settings_ = *settings;
     } else {
         settings_ = std::move(settings);
     }
+    return warning;
 }
 
 bool DesktopController::init(const std::vector<std::string>& /*arguments*/) {
@@ -126,9 +133,18 @@ bool DesktopController::init(const std::vector<std::string>& /*arguments*/) {
     leaveGame();
     currentGameController_.reset();
     desktop_.reset();
+    // Without a home folder there is no place for the settings and the log: nothing is written.
+    if (const std::optional<std::string> problem = PelController::homeFolderProblem()) {
+        std::cerr << *problem << std::endl;
+        endApp(1);
+        return false;
+    }
     try {
-        readSettings();
+        const std::optional<std::string> replaced = readSettings();
         initController(*settings_);
+        if (replaced) {
+            log.warning(*replaced);
+        }
         log.info("Starting Zandrell " + std::string(Zandrell::VERSION) + ".");
         log.info("Appending Uncaught Exception handling ...");
         if (taskQueue_ == nullptr) {
@@ -140,12 +156,10 @@ bool DesktopController::init(const std::vector<std::string>& /*arguments*/) {
         desktop_->show();
         translateComponents(desktop_.get());
         launchNewGame(generateDefaultGameController());
+        reportUnusableEngine();
         return true;
-    } catch (const BaseException& e) {
-        std::cerr << e.toString() << std::endl;
-        log.severe("Unexpected Exception, program halted !", std::current_exception());
     } catch (const std::exception&) {
-        std::cerr << BaseException::oneLine(std::current_exception()) << std::endl;
+        std::cerr << PelController::startUpFailureText(std::current_exception()) << std::endl;
         log.severe("Unexpected Exception, program halted !", std::current_exception());
     }
     endApp(1);
@@ -325,6 +339,27 @@ void DesktopController::engineStartFailed(std::exception_ptr error) {
     log.severe("Unexpected error:", error);
     requireDesktop(desktop_).openInterface();
     showMessage(std::string(ENGINE_START_FAILED) + "\n" + reasonOf(error));
+}
+
+void DesktopController::reportUnusableEngine() {
+    game::GameController& game = requireGame(currentGameController_);
+    // An engine to move has been started by the launch, and told the user if it could not be.
+    if (isEngine(game.getCurrentPlayer())) {
+        return;
+    }
+    for (const auto& player : {game.getPlayerWhite(), game.getPlayerBlack()}) {
+        if (const auto* engine = dynamic_cast<const game::player::PlayerEngine*>(player.get())) {
+            try {
+                engine->getEngineInstance();
+            } catch (const game::player::PlayerException& e) {
+                // The text the game controller gives when it cannot start this engine's search.
+                const std::string text = "Unable to create engine instance: " + e.getMessage().value_or("");
+                engineStartFailed(
+                    std::make_exception_ptr(GameControllerException(text, std::current_exception())));
+                return;
+            }
+        }
+    }
 }
 
 void DesktopController::engineMoveNow() {

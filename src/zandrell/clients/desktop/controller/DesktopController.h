@@ -81,15 +81,19 @@ public:
     // The single controller, made at the first call (never destroyed). Call it first on the GUI
     // thread.
     static DesktopController& getInstance();
-    // The settings file: <home>/.zandrell/desktop-0.4.xml (home as HOME gives it).
+    // The settings file: <home>/.zandrell/desktop-0.4.xml (home as PelTools::getUserHomeFolder finds it).
     static std::filesystem::path desktopSettingsFile();
 
     // The start-up, on the main thread (the GUI thread), with the application object made; the
     // arguments are not looked at. Returns true when the window is shown and the default game is
     // launched; the event loop then runs the application. Returns false after a failed start-up
-    // (settings, resources or logging): the failure's one-line text form is then on standard
-    // error, "Unexpected Exception, program halted !" is logged at severe level and endApp(1) has
-    // run. May run again (tests): it starts over with the settings file and a new window.
+    // (settings, resources or logging): one line naming the file and the system's reason is then
+    // on standard error (PelController::startUpFailureText), "Unexpected Exception, program halted
+    // !" is logged at severe level and endApp(1) has run. Without a usable home folder it writes
+    // that one line and nothing else. A settings file replaced by the defaults is reported on
+    // standard error at once and logged as a warning once logging is set up; a default engine that
+    // cannot be created is reported to the user at once, as after a move. May run again (tests):
+    // it starts over with the settings file and a new window.
     virtual bool init(const std::vector<std::string>& arguments);
     // Logs "Shutdown Zandrell." at information level, leaves the current game (its search is
     // stopped, nothing more reaches the window), then ends the process with the status: by default
@@ -206,8 +210,12 @@ protected:
     DesktopController();
 
 private:
-    // Makes the settings object (first: read, or write the defaults and read them).
-    void readSettings();
+    // Makes the settings object (first: read, or write the defaults and read them); returns the
+    // warning about a replaced file, already written to standard error.
+    std::optional<std::string> readSettings();
+    // Tells the user, as engineStartFailed does, when an engine player of the new game cannot have
+    // its engine; an engine to move has already been tried by the launch.
+    void reportUnusableEngine();
     // A fresh engine settings object from DEFAULT_ENGINE_SETTINGS.
     std::shared_ptr<engines::EngineSettings> getDefaultEngineSettings();
     // Logs and announces the end of the current game (nothing for an open game).

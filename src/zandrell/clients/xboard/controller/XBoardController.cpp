@@ -10,6 +10,7 @@
 #include "lib/controller/PelSettingsException.h"
 #include "lib/exceptions/BaseException.h"
 #include "lib/logging/Logger.h"
+#include "lib/util/PelTools.h"
 #include "zandrell/Zandrell.h"
 #include "zandrell/clients/xboard/controller/XBoardShutdownHook.h"
 #include "zandrell/clients/xboard/xbif/XBoardInterface.h"
@@ -31,8 +32,7 @@ XBoardController& XBoardController::getInstance() {
 }
 
 std::filesystem::path XBoardController::zandrellSettingsFile() {
-    const char* home = std::getenv("HOME");
-    const std::string folder = std::string(home != nullptr ? home : "") + "/.zandrell";
+    const std::string folder = lib::util::PelTools::getUserHomeFolder() + "/.zandrell";
     return std::filesystem::path(folder) / (std::string("xboard-") + std::string(Zandrell::VERSION) + ".xml");
 }
 
@@ -44,38 +44,51 @@ void XBoardController::setSettings(const XBoardSettings& settings) {
     }
 }
 
-void XBoardController::readSettings() {
+std::optional<std::string> XBoardController::readSettings(std::ostream& err) {
     // On the first run there is no file: the defaults are written to it and read back, so that the
     // read's rules (both LOG_TO_CONSOLE members from the file) apply to them too. A file that cannot
-    // be read is kept beside the new one as .bak.
+    // be read is kept beside the new one as .bak; logging is not set up yet, so the user is told on
+    // standard error at once, and the log is told once it exists.
     if (!settings_) {
         settings_ = std::make_unique<XBoardSettings>();
     }
     settings_->readSettingsOrWriteDefaults(zandrellSettingsFile());
+    if (const auto& replacement = settings_->getReplacement()) {
+        const std::string warning = replacement->warning();
+        err << warning << std::endl;
+        return warning;
+    }
+    return std::nullopt;
 }
 
 bool XBoardController::init(const std::vector<std::string>& arguments) {
     return init(arguments, std::cin, std::cout, std::cerr);
 }
 
-bool XBoardController::init(const std::vector<std::string>& /*arguments*/, std::istream& in, std::ostream& out,
-                            std::ostream& err) {
+bool XBoardController::init(const std::vector<std::string>& /*arguments*/, std::istream& in,
+                            std::ostream& out, std::ostream& err) {
     // The interface may close its end of the pipe at any time; a reply to a closed pipe must not end
     // the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // Without a home folder there is no place for the settings and the log: nothing is written.
+    if (const std::optional<std::string> problem = PelController::homeFolderProblem()) {
+        err << *problem << std::endl;
+        endApp();
+        return false;
+    }
     try {
-        readSettings();
+        const std::optional<std::string> replaced = readSettings(err);
         initController(*settings_);
+        if (replaced) {
+            log.warning(*replaced);
+        }
         log.info("Starting Zandrell " + std::string(Zandrell::VERSION) + ".");
         XBoardShutdownHook::registerAtExit(new XBoardShutdownHook(*this));
         xbif::XBoardInterface interface(*settings_, in, out);
         interface.playGame();
         return true;
-    } catch (const BaseException& e) {
-        err << e.toString() << std::endl;
-        log.severe("Unexpected Exception, program halted !", std::current_exception());
     } catch (...) {
-        err << BaseException::oneLine(std::current_exception()) << std::endl;
+        err << PelController::startUpFailureText(std::current_exception()) << std::endl;
         log.severe("Unexpected Exception, program halted !", std::current_exception());
     }
     endApp();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,17 +22,20 @@ public:
     // The single controller, made at the first call. Thread-safe.
     static XBoardController& getInstance();
 
-    // The settings file: <home>/.zandrell/xboard-0.4.xml (home as HOME gives it).
+    // The settings file: <home>/.zandrell/xboard-0.4.xml (home as PelTools::getUserHomeFolder finds it).
     static std::filesystem::path zandrellSettingsFile();
 
     // The whole xboard mode on standard input and output; the arguments are not looked at. Returns
     // true when the protocol loop ran to its end ("quit" or the end of input); false when start-up
-    // or the loop failed: the failure's one-line text form is then on standard error, "Unexpected
-    // Exception, program halted !" is logged at severe level and endApp has run. Main thread; once
-    // per process.
+    // or the loop failed: one line naming the file and the system's reason is then on standard
+    // error (PelController::startUpFailureText), "Unexpected Exception, program halted !" is logged
+    // at severe level and endApp has run. Without a usable home folder it writes that one line and
+    // nothing else, anywhere. A settings file replaced by the defaults is reported on standard
+    // error at once and logged as a warning once logging is set up. Main thread; once per process.
     bool init(const std::vector<std::string>& arguments);
     // The same on the given streams (not owned), for tests.
-    bool init(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err);
+    bool init(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+              std::ostream& err);
 
     // The settings in use; null until init has read them. The object stays at the same address for
     // the controller's life (setSettings copies into it).
@@ -46,7 +50,9 @@ public:
 
 private:
     XBoardController() = default;
-    void readSettings();
+    // Reads the settings (writing the defaults when needed); returns the warning about a replaced
+    // file, already written to err.
+    std::optional<std::string> readSettings(std::ostream& err);
 
     std::unique_ptr<XBoardSettings> settings_;
     std::atomic<bool> shutdownLogged_{false};

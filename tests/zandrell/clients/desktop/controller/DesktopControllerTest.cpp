@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -131,10 +132,11 @@ TEST(DesktopControllerTest, FirstRunWritesBothSettingsFilesAndStartsHumanAgainst
 }
 
 TEST(DesktopControllerTest, AFailedStartUpReportsOneLineAndEndsWithAFailureStatus) {
+    // The one line names the file and the system's reason.
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        const char* report;
+        std::string report;
     };
     const Case cases[] = {
         {"settings folder cannot be made",
@@ -142,7 +144,8 @@ TEST(DesktopControllerTest, AFailedStartUpReportsOneLineAndEndsWithAFailureStatu
              std::filesystem::remove_all(zandrellFolder());
              std::ofstream(zandrellFolder()) << "a file where the folder belongs";
          },
-         "PelSettingsException: TransformerException"},
+         "cannot write settings file " + DesktopController::desktopSettingsFile().string() +
+             ": Not a directory"},
         {"log file cannot be opened",
          [] {
              writeSettings(DesktopSetup{});
@@ -151,18 +154,45 @@ TEST(DesktopControllerTest, AFailedStartUpReportsOneLineAndEndsWithAFailureStatu
              settings.LOG_TO_CONSOLE = false;
              settings.writeSettingsToXml(DesktopController::desktopSettingsFile());
          },
-         "PelControllerException: IOException"},
+         "cannot open log file " + (zandrellFolder() / "no-such-folder" / "desktop.log").string() +
+             ": No such file or directory"},
     };
     for (const Case& c : cases) {
         c.spoil();
         StartedDesktop desktop;
         CapturedError error;
         EXPECT_FALSE(desktop.init()) << c.name;
-        EXPECT_EQ(error.text(), std::string(c.report) + "\n") << c.name;
+        EXPECT_EQ(error.text(), c.report + "\n") << c.name;
         EXPECT_EQ(desktop.statuses, std::vector<int>{1}) << c.name;
         EXPECT_EQ(desktop.controller().getCurrentGameController(), nullptr) << c.name;
         std::filesystem::remove_all(zandrellFolder());
     }
+}
+
+TEST(DesktopControllerTest, AnUnreadableSettingsFileIsToldAtOnceLoggedAndKept) {
+    writeSettings(DesktopSetup{});
+    const std::filesystem::path file = DesktopController::desktopSettingsFile();
+    const std::string users =
+        "<SETTINGS><SETTING NAME=\"DEFAULT_GAME_WHITE_ENGINE\" VALUE=\"yes\" TYPE=\"boolean\"/>";
+    std::ofstream(file, std::ios::binary) << users;
+    StartedDesktop desktop;
+    CapturedError error;
+    ASSERT_TRUE(desktop.init());
+    // One line on standard error before logging exists, naming both files; the same in the log.
+    const std::string text = error.text();
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    const std::string warning = text.substr(0, text.size() - 1);
+    EXPECT_EQ(warning.rfind("Settings file " + file.string() + " could not be read (", 0), 0u) << warning;
+    EXPECT_NE(warning.find("kept it as " + file.string() + ".bak and wrote the defaults."), std::string::npos)
+        << warning;
+    const std::string log = readAll(zandrellFolder() / "desktop.log");
+    const std::size_t logged = log.find(
+        "[WARNING]\t[pelworth.zandrell.clients.desktop.controller.DesktopController]\t" + warning + "\n");
+    EXPECT_NE(logged, std::string::npos) << log;
+    EXPECT_LT(logged, log.find("Starting Zandrell 0.4."));
+    // The user's file is kept; the defaults are in force.
+    EXPECT_EQ(readAll(file.string() + ".bak"), users);
+    EXPECT_FALSE(desktop.controller().getSettings()->DEFAULT_GAME_WHITE_ENGINE);
 }
 
 TEST(DesktopControllerTest, EndAppEndsWithStatusZeroAndLeavesTheGame) {
@@ -307,6 +337,38 @@ TEST(DesktopControllerTest, AnEngineThatCannotStartAfterAHumanMoveIsReportedAndT
     EXPECT_EQ(desktop.handler->count(Level::SEVERE, "Unexpected error:", true), 1);
     // The move stands.
     EXPECT_EQ(plies(desktop.game()), 1u);
+}
+
+TEST(DesktopControllerTest, AnUnknownDefaultEngineNotToMoveIsToldAtStartUpWithTheMessageOfAMove) {
+    {
+        DesktopSetup setup;
+        setup.engineName = "no.such.Engine";
+        writeSettings(setup);
+        StartedDesktop desktop;
+        ASSERT_TRUE(desktop.init());
+        // Told at once; the board stays open for White's move.
+        EXPECT_EQ(desktop.window().names(),
+                  (Names{"newGameStarted", "openInterface", "openInterface", "showMessage"}));
+        const std::string atStart = desktop.window().last("showMessage").value_or("");
+        EXPECT_EQ(
+            atStart,
+            "The engine could not be started!\nUnable to create engine instance: No engine registered as: "
+            "no.such.Engine");
+        EXPECT_NE(readAll(zandrellFolder() / "desktop.log").find("Unexpected error:"), std::string::npos);
+        // The same message as after the first move.
+        desktop.window().calls.clear();
+        desktop.controller().enterMove(MoveInput("e2", "e4"));
+        EXPECT_EQ(desktop.window().last("showMessage").value_or(""), atStart);
+    }
+    // Two humans, or a known engine, are told nothing.
+    for (const bool blackEngine : {false, true}) {
+        DesktopSetup fine;
+        fine.blackEngine = blackEngine;
+        writeSettings(fine);
+        StartedDesktop again;
+        ASSERT_TRUE(again.init());
+        EXPECT_EQ(again.window().names(), (Names{"newGameStarted", "openInterface"})) << blackEngine;
+    }
 }
 
 TEST(DesktopControllerTest, AnUnknownDefaultEngineToMoveAtStartGivesAMessageNotADeadBoard) {

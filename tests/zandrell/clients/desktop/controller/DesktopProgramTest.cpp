@@ -8,13 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "support/TempHome.h"
 #include "zandrell/ChildProcess.h"
+#include "zandrell/StartUpCases.h"
+#include "zandrell/clients/desktop/controller/DesktopApplication.h"
 
 using pelworth::tests::ChildProcess;
 using pelworth::tests::TempHome;
+using pelworth::zandrell::clients::desktop::controller::DesktopApplication;
 
 namespace {
 
@@ -51,7 +56,54 @@ TEST(DesktopProgramTest, AFailedStartUpEndsWithStatusOneAfterItsOneLineReport) {
     const std::optional<int> status = program.waitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 1);
-    EXPECT_EQ(withoutToolkitNotes(program.errorText()), "PelSettingsException: TransformerException\n");
+    EXPECT_EQ(withoutToolkitNotes(program.errorText()),
+              "cannot write settings file " + (home / ".zandrell" / "desktop-0.4.xml").string() +
+                  ": Not a directory\n");
+}
+
+TEST(DesktopProgramTest, WithoutADisplayItSaysSoInOneLineAndEndsWithStatusOne) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> display;
+    };
+    const Case cases[] = {
+        {"no display and no platform named",
+         {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}},
+        {"a platform that does not exist", {{"QT_QPA_PLATFORM", "no-such-platform"}}},
+        {"an X display that cannot be opened",
+         {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ":4242"}, {"WAYLAND_DISPLAY", ""}}},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path home = TempHome::makeFolder("no-display-home");
+        std::map<std::string, std::string> environment = c.display;
+        environment["HOME"] = home.string();
+        environment["XDG_RUNTIME_DIR"] = home.string();
+        ChildProcess program(zandrellBinary(), {zandrellBinary().string()}, environment);
+        EXPECT_EQ(program.waitForExit(), 1) << c.name;
+        EXPECT_EQ(program.errorText(), std::string(DesktopApplication::NO_DISPLAY) + "\n") << c.name;
+        // Nothing written: the settings are read after the display is found.
+        EXPECT_FALSE(std::filesystem::exists(home / ".zandrell")) << c.name;
+    }
+}
+
+TEST(DesktopProgramTest, WithoutAHomeFolderItSaysSoInOneLineAndWritesNothing) {
+    const std::set<std::string> rootBefore = pelworth::tests::rootFolderNames();
+    for (const pelworth::tests::NoHomeCase& c : pelworth::tests::noHomeCases()) {
+        std::vector<std::string> arguments = c.launcher;
+        arguments.push_back(zandrellBinary().string());
+        std::map<std::string, std::string> environment = c.environment;
+        environment["QT_QPA_PLATFORM"] = "offscreen";
+        ChildProcess program(arguments.front(), arguments, environment);
+        EXPECT_EQ(program.waitForExit(), 1) << c.name;
+        EXPECT_EQ(program.errorText(), c.error) << c.name;
+        for (const auto& folder : c.notCreated) {
+            EXPECT_FALSE(std::filesystem::exists(folder)) << c.name << ": " << folder;
+        }
+    }
+    EXPECT_EQ(pelworth::tests::rootFolderNames(), rootBefore);
+    if (!pelworth::tests::canRunAsOtherUser()) {
+        GTEST_SKIP() << "HOME unset and empty are left out: they need root and setpriv";
+    }
 }
 
 TEST(DesktopProgramTest, AWorkingStartUpWritesTheSettingsAndRunsItsEventLoop) {
