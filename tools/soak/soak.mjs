@@ -4,6 +4,8 @@
 //
 //   node soak.mjs --program build/release/zandrell --games 200 [--fairymax /usr/games/fairymax]
 //        [--out DIR] [--move-timeout 60] [--max-plies 300] [--seed 1]
+//   node soak.mjs --match [--level "40 0:40 0"] [--parallel 1] [--cores 1] [--max-plies 200]
+//        [--hang-timeout 30] [--openings FILE] and the options above: the timed match (match.mjs)
 //
 // Reports games played, illegal moves, crashes, hangs and the peak memory of the Zandrell process;
 // exits 1 when there was an illegal move, a crash or a hang. Games, in PGN, and the protocol
