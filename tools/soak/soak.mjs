@@ -4,17 +4,19 @@
 //
 //   node soak.mjs --program build/release/zandrell --games 200 [--fairymax /usr/games/fairymax]
 //        [--out DIR] [--move-timeout 60] [--max-plies 300] [--seed 1]
+//   node soak.mjs --match [--level "40 0:40 0"] [--parallel 1] [--cores 1] [--max-plies 200]
+//        [--hang-timeout 30] [--openings FILE] and the options above: the timed match (match.mjs)
 //
 // Reports games played, illegal moves, crashes, hangs and the peak memory of the Zandrell process;
 // exits 1 when there was an illegal move, a crash or a hang. Games, in PGN, and the protocol
 // traffic of any game that went wrong are written to DIR.
 
-import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, appendFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync, appendFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { Chess } from 'chess.js';
+import { EngineExit, EngineProcess, RESULT_LINE, findMove, makeRandom, refereeResult } from './engine.mjs';
+import { runMatch } from './match.mjs';
 
 function parseArguments(argv) {
   const options = {
@@ -23,152 +25,44 @@ function parseArguments(argv) {
     games: 200,
     out: null,
     moveTimeout: 60,
-    maxPlies: 300,
+    maxPlies: null, // 300, or 200 in the match
     seed: 1,
+    // the timed match (match.mjs)
+    match: false,
+    level: '40 0:40 0',
+    parallel: 1,
+    cores: 1,
+    openings: null,
+    hangTimeout: 30,
   };
   for (let i = 2; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '').replace(/-([a-z])/g, (_, c) => c.toUpperCase());
+    if (typeof options[key] === 'boolean') {
+      options[key] = true; // a flag takes no value
+      i -= 1;
+      continue;
+    }
     if (!(key in options) || i + 1 >= argv.length) {
       console.error(`unknown or incomplete option ${argv[i]}`);
       process.exit(2);
     }
     const value = argv[i + 1];
-    options[key] = typeof options[key] === 'number' ? Number(value) : value;
+    const numeric = typeof options[key] === 'number' || key === 'maxPlies';
+    options[key] = numeric ? Number(value) : value;
+    if (numeric && !Number.isFinite(options[key])) {
+      console.error(`option ${argv[i]} needs a number, not "${value}"`);
+      process.exit(2);
+    }
   }
+  if (options.maxPlies === null) options.maxPlies = options.match ? 200 : 300;
   return options;
-}
-
-// A small fixed-seed generator: the same seed gives the same depths and colours.
-function makeRandom(seed) {
-  let state = seed >>> 0 || 1;
-  return () => {
-    state = (state * 1103515245 + 12345) % 2147483648;
-    return state / 2147483648;
-  };
-}
-
-// One engine process spoken to line by line; the lines it writes are queued for nextLine.
-class EngineProcess {
-  constructor(name, command, args, env, transcript) {
-    this.name = name;
-    this.lines = [];
-    this.waiters = [];
-    this.exited = null;
-    this.transcript = transcript;
-    this.child = spawn(command, args, { env, stdio: ['pipe', 'pipe', 'pipe'] });
-    this.pid = this.child.pid;
-    this.stderr = '';
-    this.child.stdin.on('error', () => {});
-    this.child.stderr.on('data', (chunk) => {
-      this.stderr = (this.stderr + chunk.toString()).slice(-4000);
-    });
-    createInterface({ input: this.child.stdout }).on('line', (line) => {
-      this.transcript.push(`${this.name} -> ${line}`);
-      this.lines.push(line);
-      this.wake();
-    });
-    this.child.on('exit', (code, signal) => {
-      this.exited = { code, signal };
-      this.wake();
-    });
-  }
-
-  wake() {
-    const waiters = this.waiters;
-    this.waiters = [];
-    for (const waiter of waiters) waiter();
-  }
-
-  send(line) {
-    this.transcript.push(`${this.name} <- ${line}`);
-    if (this.exited === null) this.child.stdin.write(line + '\n');
-  }
-
-  // The next line that matches, dropping the others; null on time-out; throws when the process ended.
-  async nextLine(matches, timeoutMs) {
-    const deadline = Date.now() + timeoutMs;
-    for (;;) {
-      while (this.lines.length > 0) {
-        const line = this.lines.shift();
-        if (matches(line)) return line;
-      }
-      if (this.exited !== null) throw new EngineExit(this.name, this.exited);
-      const left = deadline - Date.now();
-      if (left <= 0) return null;
-      await new Promise((resolve) => {
-        const timer = setTimeout(resolve, left);
-        this.waiters.push(() => {
-          clearTimeout(timer);
-          resolve();
-        });
-      });
-    }
-  }
-
-  // Resident memory now and at its peak, in KiB, from /proc.
-  memory() {
-    try {
-      const status = readFileSync(`/proc/${this.pid}/status`, 'utf8');
-      const field = (name) => Number((status.match(new RegExp(`^${name}:\\s+(\\d+)`, 'm')) || [0, 0])[1]);
-      return { rss: field('VmRSS'), peak: field('VmHWM') };
-    } catch {
-      return null;
-    }
-  }
-
-  async stop() {
-    if (this.exited !== null) return;
-    this.send('quit');
-    const ended = await new Promise((resolve) => {
-      const timer = setTimeout(() => resolve(false), 5000);
-      this.child.on('exit', () => {
-        clearTimeout(timer);
-        resolve(true);
-      });
-    });
-    if (!ended) this.child.kill('SIGKILL');
-  }
-}
-
-class EngineExit extends Error {
-  constructor(name, exited) {
-    super(`${name} ended (code ${exited.code}, signal ${exited.signal})`);
-    this.engine = name;
-  }
-}
-
-const RESULT_LINE = /^(1-0|0-1|1\/2-1\/2)(\s|$)/;
-
-// The chess.js move for a move text of either engine ("e2e4", "e7e8q", "O-O", "O-O-O"), or null.
-function findMove(chess, text) {
-  const moves = chess.moves({ verbose: true });
-  if (text === 'O-O' || text === 'O-O-O') {
-    const flag = text === 'O-O' ? 'k' : 'q';
-    return moves.find((m) => m.flags.includes(flag)) || null;
-  }
-  const match = /^([a-h][1-8])([a-h][1-8])([qrbn]?)$/i.exec(text);
-  if (!match) return null;
-  const [, from, to, promotion] = match;
-  return (
-    moves.find(
-      (m) => m.from === from.toLowerCase() && m.to === to.toLowerCase() &&
-        (m.promotion || '') === promotion.toLowerCase(),
-    ) || null
-  );
-}
-
-// The verdict of chess.js on a finished position, as the result token, or null while open.
-function refereeResult(chess) {
-  if (chess.isCheckmate()) return chess.turn() === 'w' ? '0-1' : '1-0';
-  if (chess.isStalemate() || chess.isThreefoldRepetition() || chess.isDrawByFiftyMoves() ||
-      chess.isInsufficientMaterial()) {
-    return '1/2-1/2';
-  }
-  return null;
 }
 
 async function main() {
   const options = parseArguments(process.argv);
+  if (options.match) {
+    process.exit(await runMatch(options));
+  }
   const random = makeRandom(options.seed);
   const out = options.out || mkdtempSync(join(tmpdir(), 'zandrell-soak-out-'));
   mkdirSync(out, { recursive: true });
