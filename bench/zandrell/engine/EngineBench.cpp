@@ -4,9 +4,9 @@
 //   Search/<position>       the plain search (generation order, nothing remembered) and the fast
 //                           one to the same depth, each on one worker and on all cores: times,
 //                           positions evaluated and the ratios; the root lists must agree
-//   Search/whole-set        geometric means: fast against plain on one worker, all cores against
-//                           one worker for the fast search on the tactical positions
 //   SearchDeep/<position>   the fast search alone, deeper: one worker against all cores
+//   Search/whole-set        geometric means: fast against plain on one worker, all cores against
+//                           one worker for the fast search on the tactical positions (both depths)
 //   DefaultTime/<position>  the default 6.9 s a move on all cores: the depth completed
 // Peers are read from /usr/games; a missing peer leaves its columns out.
 
@@ -334,9 +334,14 @@ SearchRun searchOnce(const Case& c, ZandrellEngine::SearchKind kind, int threads
 }
 
 // Per position, for the set's summary: the speed-up of the fast search over the plain one on one
-// worker, and of all cores over one worker for the fast search.
-std::map<std::string, std::pair<double, double>>& speedups() {
-    static std::map<std::string, std::pair<double, double>> figures;
+// worker, and of all cores over one worker for the fast search (at the common depth, and deeper).
+struct Speedups {
+    double overPlain = 0;
+    double cores = 0;
+    double coresDeep = 0;
+};
+std::map<std::string, Speedups>& speedups() {
+    static std::map<std::string, Speedups> figures;
     return figures;
 }
 
@@ -368,7 +373,8 @@ void search(benchmark::State& state, const Case& c) {
     state.counters["speedup_1"] = plainOne.seconds / fastOne.seconds;
     state.counters["speedup_all"] = plainAll.seconds / fastAll.seconds;
     state.counters["cores_speedup"] = fastOne.seconds / fastAll.seconds;
-    speedups()[c.name] = {plainOne.seconds / fastOne.seconds, fastOne.seconds / fastAll.seconds};
+    speedups()[c.name].overPlain = plainOne.seconds / fastOne.seconds;
+    speedups()[c.name].cores = fastOne.seconds / fastAll.seconds;
     if (const auto peer = fairymaxSearch(c.fen)) {
         state.counters["fast_positions_per_s"] = static_cast<double>(fastOne.positions) / fastOne.seconds;
         state.counters["fairymax_nps"] = *peer;
@@ -376,23 +382,30 @@ void search(benchmark::State& state, const Case& c) {
 }
 
 // The geometric means over the set: the fast search against the plain one on one worker (aim: 20
-// times), and all cores against one worker on the tactical positions (aim: 6 times).
+// times), and all cores against one worker on the tactical positions (aim: 6 times), at the common
+// depths and at the deeper ones.
 void searchSummary(benchmark::State& state) {
     for (auto _ : state) {
         state.SetIterationTime(1e-9);
     }
-    double speed = 0, cores = 0;
-    int all = 0, tactical = 0;
+    double speed = 0, cores = 0, coresDeep = 0;
+    int all = 0, tactical = 0, deep = 0;
     for (const Case& c : ::cases()) {
         const auto it = speedups().find(c.name);
         if (it == speedups().end()) {
             continue;
         }
-        speed += std::log(it->second.first);
-        ++all;
-        if (c.tactical) {
-            cores += std::log(it->second.second);
+        if (it->second.overPlain > 0) {
+            speed += std::log(it->second.overPlain);
+            ++all;
+        }
+        if (c.tactical && it->second.cores > 0) {
+            cores += std::log(it->second.cores);
             ++tactical;
+        }
+        if (c.tactical && it->second.coresDeep > 0) {
+            coresDeep += std::log(it->second.coresDeep);
+            ++deep;
         }
     }
     if (all > 0) {
@@ -400,6 +413,9 @@ void searchSummary(benchmark::State& state) {
     }
     if (tactical > 0) {
         state.counters["cores_speedup_tactical_geomean"] = std::exp(cores / tactical);
+    }
+    if (deep > 0) {
+        state.counters["cores_speedup_tactical_deep_geomean"] = std::exp(coresDeep / deep);
     }
 }
 
@@ -422,6 +438,7 @@ void searchDeep(benchmark::State& state, const Case& c) {
     state.counters["positions_1"] = static_cast<double>(one.positions);
     state.counters["positions_all"] = static_cast<double>(all.positions);
     state.counters["cores_speedup"] = one.seconds / all.seconds;
+    speedups()[c.name].coresDeep = one.seconds / all.seconds;
 }
 
 // The default settings (6.9 s a move) on all cores: the depth completed.
@@ -447,13 +464,13 @@ const bool registered = [] {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("Search/whole-set", searchSummary)->Iterations(1)->UseManualTime();
     for (const Case& c : cases()) {
         benchmark::RegisterBenchmark((std::string("SearchDeep/") + c.name).c_str(), searchDeep, c)
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("Search/whole-set", searchSummary)->Iterations(1)->UseManualTime();
     for (const Case& c : cases()) {
         benchmark::RegisterBenchmark((std::string("DefaultTime/") + c.name).c_str(), defaultTime, c)
             ->Iterations(1)

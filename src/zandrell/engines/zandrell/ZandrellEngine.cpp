@@ -1,5 +1,7 @@
 #include "zandrell/engines/zandrell/ZandrellEngine.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -59,7 +61,13 @@ int64_t systemMillis() {
         .count();
 }
 
+// One worker per core the process may run on (a process pinned to a few cores gets as many).
 int defaultThreads() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        return CPU_COUNT(&allowed);
+    }
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(cores);
 }

@@ -12,11 +12,10 @@
 // visiting it plainly, for a small part of the work. The plain visit (ZandrellPlainSearch) is kept
 // as SearchKind::PLAIN, to be measured against.
 //
-// Root moves are handed out to the workers (one per core by default) in the list's order, so a
-// depth cut short leaves fresh scores on the moves that were best one depth earlier; a worker left
-// without a move of its own helps one still being searched, and the first to finish gives its
-// score. The workers live for one search and wait between its depths; they are joined before the
-// search returns.
+// Root moves are handed out to the workers (one per core the process may run on, by default) in the list's
+// order, so a depth cut short leaves fresh scores on the moves that were best one depth earlier; a worker
+// left without a move of its own helps one still being searched, and the first to finish gives its score. The
+// workers live for one search and wait between its depths; they are joined before the search returns.
 //
 // Each engine has its own root board; the piece tables are fixed; the random generator shared
 // by all engines of the process is guarded by a lock. So several searches may run at once.
@@ -99,7 +98,7 @@ public:
     void setTieBreak(TieBreak tieBreak);
     // Replaces the clock of the statistics (default: the system clock). Configure before start.
     void setClock(Clock clock);
-    // Number of worker threads for the root moves (at least 1; default: the machine's cores).
+    // Number of workers (at least 1; default: the cores this process may run on).
     void setThreads(int threads);
     int getThreads() const { return threads_; }
     // A depth is given to the workers only when the depths before it evaluated at least this many
