@@ -33,16 +33,6 @@ std::optional<std::string> messageOf(const std::exception_ptr& error) {
     return std::nullopt;
 }
 
-std::exception_ptr causeOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const exceptions::BaseException& e) {
-        return e.getCause();
-    } catch (...) {
-    }
-    return nullptr;
-}
-
 std::string kindOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -93,7 +83,7 @@ std::string PelController::startUpFailureText(std::exception_ptr error) {
     // Down the chain past the wrappers that only name the kind of their cause.
     std::exception_ptr telling = error;
     for (int depth = 0; depth < 64; ++depth) {
-        const std::exception_ptr cause = causeOf(telling);
+        const std::exception_ptr cause = exceptions::BaseException::causeOf(telling);
         const std::optional<std::string> message = messageOf(telling);
         if (!cause || !message || *message != kindOf(cause)) {
             break;

@@ -46,31 +46,29 @@ std::string BaseException::oneLine(std::exception_ptr error) {
     }
 }
 
+std::exception_ptr BaseException::causeOf(const std::exception_ptr& error) {
+    if (!error) {
+        return nullptr;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const BaseException& e) {
+        return e.getCause();
+    } catch (...) {
+    }
+    return nullptr;
+}
+
 std::string BaseException::chainText(std::exception_ptr error, std::string_view lineEnd) {
     std::string text = oneLine(error);
     text += lineEnd;
     // Walk the causes; a chain is finite by construction, but guard against a pathological depth.
-    std::exception_ptr cause;
-    try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } catch (const BaseException& e) {
-        cause = e.getCause();
-    } catch (...) {
-    }
+    std::exception_ptr cause = causeOf(error);
     for (int depth = 0; cause && depth < 64; ++depth) {
         text += "Caused by: ";
         text += oneLine(cause);
         text += lineEnd;
-        std::exception_ptr next;
-        try {
-            std::rethrow_exception(cause);
-        } catch (const BaseException& e) {
-            next = e.getCause();
-        } catch (...) {
-        }
-        cause = next;
+        cause = causeOf(cause);
     }
     return text;
 }

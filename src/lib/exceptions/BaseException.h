@@ -37,6 +37,9 @@ public:
     // The one-line text form of any exception: ours through toString(), a standard exception as
     // its type's kind ("std::exception") and what(), anything else as "unknown exception".
     static std::string oneLine(std::exception_ptr error);
+    // The cause of one of our exceptions; null for any other exception, for none, or when it has no
+    // cause.
+    static std::exception_ptr causeOf(const std::exception_ptr& error);
     // The one-line text form of the exception followed by one "Caused by: ..." line per cause,
     // each line ended by lineEnd.
     static std::string chainText(std::exception_ptr error, std::string_view lineEnd = "\n");
@@ -49,11 +52,11 @@ private:
 } // namespace pelworth::lib::exceptions
 
 // Declares an exception kind: a class that inherits every constructor of its base and names itself.
-#define PEL_EXCEPTION_KIND(Name, Base)                                                                  \
-    class Name : public Base {                                                                          \
-        using BaseKind = Base;                                                                          \
-                                                                                                        \
-    public:                                                                                             \
-        using BaseKind::BaseKind;                                                                       \
-        std::string_view kind() const noexcept override { return #Name; }                               \
+#define PEL_EXCEPTION_KIND(Name, Base)                                                                       \
+    class Name : public Base {                                                                               \
+        using BaseKind = Base;                                                                               \
+                                                                                                             \
+    public:                                                                                                  \
+        using BaseKind::BaseKind;                                                                            \
+        std::string_view kind() const noexcept override { return #Name; }                                    \
     }

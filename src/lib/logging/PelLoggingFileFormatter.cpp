@@ -30,17 +30,6 @@ std::size_t sequenceLength(std::string_view text, std::size_t index) {
     return length;
 }
 
-// The cause of one of our exceptions; null for any other or when there is none.
-std::exception_ptr causeOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const exceptions::BaseException& e) {
-        return e.getCause();
-    } catch (...) {
-    }
-    return nullptr;
-}
-
 } // namespace
 
 PelLoggingFileFormatter::PelLoggingFileFormatter() : lineSeparator_("\n") {}
@@ -82,12 +71,12 @@ std::string PelLoggingFileFormatter::traceText(const LogRecord& record, const st
     std::string text = cutText(exceptions::BaseException::oneLine(record.thrown));
     text += lineEnd;
     // A chain is finite by construction; the bound guards against a pathological depth.
-    std::exception_ptr cause = causeOf(record.thrown);
+    std::exception_ptr cause = exceptions::BaseException::causeOf(record.thrown);
     for (int depth = 0; cause && depth < 64; ++depth) {
         text += "Caused by: ";
         text += cutText(exceptions::BaseException::oneLine(cause));
         text += lineEnd;
-        cause = causeOf(cause);
+        cause = exceptions::BaseException::causeOf(cause);
     }
     return text;
 }

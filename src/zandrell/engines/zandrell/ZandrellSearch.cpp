@@ -79,6 +79,17 @@ bool settles(const Probe& probe, int ply, int alpha, int beta, int& score) {
            (probe.bound == ZandrellHashTable::UPPER && score <= alpha);
 }
 
+// Takes the score s of move m into the best score and move so far and the window's lower end;
+// true when it reaches the upper end (a cut-off).
+bool takeScore(int s, SearchMove m, int& best, SearchMove& bestMove, int& alpha, int beta) {
+    if (s > best) {
+        best = s;
+        bestMove = m;
+        alpha = std::max(alpha, s);
+    }
+    return s >= beta;
+}
+
 bool sameMove(SearchMove a, SearchMove b) {
     return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
 }
@@ -213,6 +224,17 @@ int ZandrellSearch::search(int depth, int alpha, int beta, int colour, bool capt
     return full(depth, alpha, beta, colour, key, probe);
 }
 
+int ZandrellSearch::searchChild(int depth, int alpha, int beta, int colour, bool capture, bool first) {
+    if (first) {
+        return -search(depth, -beta, -alpha, colour, capture);
+    }
+    const int s = -search(depth, -alpha - 1, -alpha, colour, capture);
+    if (s > alpha && s < beta && !stopped_) {
+        return -search(depth, -beta, -alpha, colour, capture);
+    }
+    return s;
+}
+
 int ZandrellSearch::orderScore(SearchMove m, int colour, int ply, const Probe& probe) const noexcept {
     if (probe.hasMove && sameMove(m, probe.move)) {
         return ORDER_HASH;
@@ -291,30 +313,15 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
 
     // searches move m (already made) and takes its score; true to end the loop (a cut-off or a stop)
     auto visit = [&](SearchMove m, SearchUndo& undo) {
-        int s;
-        if (!legal) {
-            s = -search(depth - 1, -beta, -alpha, other, m.isCapture());
-        } else {
-            s = -search(depth - 1, -alpha - 1, -alpha, other, m.isCapture());
-            if (s > alpha && s < beta && !stopped_) {
-                s = -search(depth - 1, -beta, -alpha, other, m.isCapture());
-            }
-        }
+        const int s = searchChild(depth - 1, alpha, beta, other, m.isCapture(), !legal);
         legal = true;
         board_.unmake(m, undo);
         if (stopped_) {
             return true;
         }
-        if (s > best) {
-            best = s;
-            bestMove = m;
-            if (s > alpha) {
-                alpha = s;
-                if (s >= beta) {
-                    rememberCutoff(m, colour, depth, ply);
-                    return true;
-                }
-            }
+        if (takeScore(s, m, best, bestMove, alpha, beta)) {
+            rememberCutoff(m, colour, depth, ply);
+            return true;
         }
         return false;
     };
@@ -403,14 +410,7 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey&
         }
         if (m.isCapture()) {
             captureTable_.prefetch(nodeKey(other));
-            if (!legal) {
-                s = -search(0, -beta, -alpha, other, true);
-            } else {
-                s = -search(0, -alpha - 1, -alpha, other, true);
-                if (s > alpha && s < beta && !stopped_) {
-                    s = -search(0, -beta, -alpha, other, true);
-                }
-            }
+            s = searchChild(0, alpha, beta, other, true, !legal);
         } else if (stopNow()) {
             s = 0;
         } else {
@@ -423,14 +423,7 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey&
     // takes the score s of move m; true on a cut-off
     auto take = [&](SearchMove m, int s) {
         legal = true;
-        if (s > best) {
-            best = s;
-            bestMove = m;
-            if (s > alpha) {
-                alpha = s;
-            }
-        }
-        return s >= beta;
+        return takeScore(s, m, best, bestMove, alpha, beta);
     };
 
     int hashed = -1;
@@ -525,29 +518,14 @@ int ZandrellSearch::captures(int depth, int alpha, int beta, int colour, bool ca
             continue;
         }
         captureTable_.prefetch(nodeKey(other));
-        int s;
-        if (!searched) {
-            s = -search(depth - 1, -beta, -alpha, other, true);
-        } else {
-            s = -search(depth - 1, -alpha - 1, -alpha, other, true);
-            if (s > alpha && s < beta && !stopped_) {
-                s = -search(depth - 1, -beta, -alpha, other, true);
-            }
-        }
+        const int s = searchChild(depth - 1, alpha, beta, other, true, !searched);
         searched = true;
         board_.unmake(m, undo);
         if (stopped_) {
             return 0;
         }
-        if (s > best) {
-            best = s;
-            bestMove = m;
-            if (s > alpha) {
-                alpha = s;
-                if (s >= beta) {
-                    break;
-                }
-            }
+        if (takeScore(s, m, best, bestMove, alpha, beta)) {
+            break;
         }
     }
     if (!searched) {

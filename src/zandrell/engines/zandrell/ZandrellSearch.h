@@ -64,6 +64,10 @@ public:
 
 private:
     int search(int depth, int alpha, int beta, int colour, bool capture);
+    // Minus the value of the position after a move (colour to move there): with the whole window
+    // for the first move searched at a node, else with a null window first, searched again with
+    // the window when the score falls inside it.
+    int searchChild(int depth, int alpha, int beta, int colour, bool capture, bool first);
     int full(int depth, int alpha, int beta, int colour, const board::PositionKey& key,
              const ZandrellHashTable::Probe& probe);
     int frontier(int alpha, int beta, int colour, const board::PositionKey& key,
