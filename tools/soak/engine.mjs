@@ -133,3 +133,15 @@ export function refereeResult(chess) {
   }
   return null;
 }
+
+// After a move of Zandrell's that ended the game with verdict (chess.js's result): Zandrell must
+// announce that result (it has no insufficient-material rule, so that one goes unannounced).
+// Returns a text for the problem log when it did not, else null.
+export async function checkAnnouncedResult(zandrell, chess, verdict) {
+  const expected = !chess.isInsufficientMaterial() || chess.isCheckmate() || chess.isStalemate();
+  const announced = await zandrell.nextLine((l) => RESULT_LINE.test(l), expected ? 5000 : 200);
+  if (expected && (announced === null || announced.split(/\s/)[0] !== verdict)) {
+    return `after its move Zandrell announced "${announced}" where chess.js finds ${verdict}`;
+  }
+  return null;
+}

@@ -29,7 +29,7 @@ import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import { performance } from 'node:perf_hooks';
 import { Chess } from 'chess.js';
-import { EngineExit, EngineProcess, RESULT_LINE, findMove, refereeResult } from './engine.mjs';
+import { EngineExit, EngineProcess, RESULT_LINE, checkAnnouncedResult, findMove, refereeResult } from './engine.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -342,13 +342,10 @@ export async function runMatch(options) {
               : chess.isInsufficientMaterial() ? 'insufficient material'
               : chess.isThreefoldRepetition() ? 'threefold repetition' : 'fifty moves';
             if (zandrellToMove) {
-              // Zandrell announces the end of a game its own move finished (it has no
-              // insufficient-material rule, so that one goes unannounced).
-              const expected = !chess.isInsufficientMaterial() || chess.isCheckmate() || chess.isStalemate();
-              const announced = await zandrell.nextLine((l) => RESULT_LINE.test(l), expected ? 5000 : 200);
-              if (expected && (announced === null || announced.split(/\s/)[0] !== verdict)) {
+              const disagreement = await checkAnnouncedResult(zandrell, chess, verdict);
+              if (disagreement !== null) {
                 figures.resultDisagreements++;
-                problem(`after its move Zandrell announced "${announced}" where chess.js finds ${verdict}`);
+                problem(disagreement);
               }
             }
             break;

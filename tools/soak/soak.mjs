@@ -15,7 +15,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync, appendFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Chess } from 'chess.js';
-import { EngineExit, EngineProcess, RESULT_LINE, findMove, makeRandom, refereeResult } from './engine.mjs';
+import { EngineExit, EngineProcess, RESULT_LINE, checkAnnouncedResult, findMove, makeRandom, refereeResult } from './engine.mjs';
 import { runMatch } from './match.mjs';
 
 function parseArguments(argv) {
@@ -207,13 +207,10 @@ async function main() {
           outcome = verdict;
           why = 'chess.js';
           if (mover === zandrell) {
-            // Zandrell announces the end of a game its own move finished (it has no
-            // insufficient-material rule, so that one goes unannounced).
-            const expected = !chess.isInsufficientMaterial() || chess.isCheckmate() || chess.isStalemate();
-            const announced = await zandrell.nextLine((l) => RESULT_LINE.test(l), expected ? 5000 : 200);
-            if (expected && (announced === null || announced.split(/\s/)[0] !== verdict)) {
+            const disagreement = await checkAnnouncedResult(zandrell, chess, verdict);
+            if (disagreement !== null) {
               figures.resultDisagreements++;
-              problem(`after its move Zandrell announced "${announced}" where chess.js finds ${verdict}`);
+              problem(disagreement);
             }
           }
           break;
