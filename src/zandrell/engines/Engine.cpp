@@ -113,19 +113,7 @@ private:
 Engine::Engine() = default;
 
 Engine::~Engine() {
-    if (timer_.joinable()) {
-        // only when the engine thread never ran: wake the timer and wait for it
-        {
-            std::lock_guard lock(stateMutex_);
-            searchEnded_ = true;
-        }
-        searchEndedChanged_.notify_all();
-        if (timer_.get_id() == std::this_thread::get_id()) {
-            timer_.detach();
-        } else {
-            timer_.join();
-        }
-    }
+    endTimer(); // a timer is left only when the engine thread never ran
 }
 
 void Engine::run() {
@@ -143,7 +131,12 @@ void Engine::endTimer() {
         searchEnded_ = true;
     }
     searchEndedChanged_.notify_all();
-    if (timer_.joinable()) {
+    if (!timer_.joinable()) {
+        return;
+    }
+    if (timer_.get_id() == std::this_thread::get_id()) {
+        timer_.detach(); // the timer's own last reference to the engine: it ends right after
+    } else {
         timer_.join();
     }
 }

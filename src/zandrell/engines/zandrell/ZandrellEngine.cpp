@@ -237,30 +237,28 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
     captureTable.newSearch();
     // the marks of the positions that the workers are busy with (they outlive the workers)
     constexpr std::size_t BUSY_SLOTS = std::size_t{1} << 14;
-    const auto busy = std::make_unique<std::atomic<uint64_t>[]>(BUSY_SLOTS);
+    std::unique_ptr<std::atomic<uint64_t>[]> busy;
+    if (threads_ > 1 && searchKind_ == SearchKind::FAST) {
+        busy = std::make_unique<std::atomic<uint64_t>[]>(BUSY_SLOTS);
+    }
     Workers workers(*this, threads_ > 1 ? static_cast<std::size_t>(threads_ - 1) : 0);
-    workers_ = &workers;
     fast_.clear();
     plain_.clear();
     for (std::size_t w = 0; w <= workers.helpers(); ++w) {
         if (searchKind_ == SearchKind::FAST) {
             fast_.push_back(
                 std::make_unique<ZandrellSearch>(runningFlag(), table, captureTable, maxQuiescenceDepth_));
-            if (workers.helpers() > 0) {
+            if (busy && workers.helpers() > 0) {
                 fast_.back()->setBusyMarks(busy.get(), BUSY_SLOTS - 1);
             }
         } else {
             plain_.push_back(std::make_unique<ZandrellPlainSearch>(runningFlag(), maxQuiescenceDepth_));
         }
     }
-    struct Release {
-        ZandrellEngine& engine;
-        ~Release() { engine.workers_ = nullptr; }
-    } release{*this};
 
     for (;;) {
         ++currentPlannedSearchDepth_;
-        searchDepth(currentPlannedSearchDepth_);
+        searchDepth(currentPlannedSearchDepth_, workers);
         sortRootList();
         processDepthFinished(createBestCurrentResult());
         const bool mateFound = std::any_of(currentMoveList_.begin(), currentMoveList_.end(),
@@ -278,7 +276,7 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
     return createBestCurrentResult();
 }
 
-bool ZandrellEngine::searchDepth(int depth) {
+bool ZandrellEngine::searchDepth(int depth, Workers& workers) {
     const std::size_t n = currentMoveList_.size();
     Depth job;
     job.depth = depth;
@@ -299,7 +297,7 @@ bool ZandrellEngine::searchDepth(int depth) {
     job.costs.assign(n, 0);
 
     // The first small depths stay on the engine thread: waking the helpers costs more than they save.
-    std::size_t helpers = statsPositionsEvaluated_ >= parallelThreshold_ ? workers_->helpers() : 0;
+    std::size_t helpers = statsPositionsEvaluated_ >= parallelThreshold_ ? workers.helpers() : 0;
     if (searchKind_ == SearchKind::PLAIN) {
         helpers = std::min(helpers, n - 1); // no help on a root move
     }
@@ -319,11 +317,14 @@ bool ZandrellEngine::searchDepth(int depth) {
             plain_[w]->resetPositions();
         }
     }
-    workers_->run(job, helpers);
+    workers.run(job, helpers);
 
     for (std::size_t w = 0; w <= helpers; ++w) {
         statsPositionsEvaluated_ +=
             searchKind_ == SearchKind::FAST ? fast_[w]->positions() : plain_[w]->positions();
+    }
+    if (job.error) {
+        std::rethrow_exception(job.error); // the depth failed as a whole: no score of it is kept
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (job.finished[i].load()) {
@@ -331,9 +332,6 @@ bool ZandrellEngine::searchDepth(int depth) {
             currentMoveList_[i].scoreDepth = depth;
             rootCost_[i] = job.costs[i];
         }
-    }
-    if (job.error) {
-        std::rethrow_exception(job.error);
     }
     return !job.aborted.load();
 }

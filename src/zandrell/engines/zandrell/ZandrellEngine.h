@@ -118,8 +118,9 @@ private:
     class Workers;
     struct Depth;
 
-    // Scores every root move at depth D (all workers); false when a stop aborted the depth.
-    bool searchDepth(int depth);
+    // Scores every root move at depth D with the engine thread and workers; false when a stop
+    // aborted the depth.
+    bool searchDepth(int depth, Workers& workers);
     // The share of worker w (0: the engine thread) in a depth, on that worker's thread.
     void work(Depth& job, std::size_t w);
     // FAST: root moves in hand-out order, then help on those still searched.
@@ -147,7 +148,6 @@ private:
     int maxQuiescenceDepth_ = 10;
     std::vector<int64_t> rootCost_; // positions below each root move at its last depth, list order
     SearchKind searchKind_ = SearchKind::FAST;
-    Workers* workers_ = nullptr; // the helper threads of the search running (owned by it)
     std::vector<std::unique_ptr<ZandrellSearch>> fast_;       // one per worker
     std::vector<std::unique_ptr<ZandrellPlainSearch>> plain_; // one per worker
 };

@@ -29,9 +29,11 @@ constexpr int ORDER_HASH = 1 << 30;
 constexpr int ORDER_CAPTURE = 1 << 26;
 constexpr int ORDER_KILLER = 1 << 25;
 constexpr int HISTORY_LIMIT = 1 << 24;
-// Marks in the order buffer, below every ordering score: a move found illegal, a move put off.
-constexpr int ORDER_ILLEGAL = INT_MIN;
-constexpr int ORDER_DEFERRED = INT_MIN + 1;
+// A move put off to the second pass (in the order buffer, below every ordering score).
+constexpr int ORDER_DEFERRED = INT_MIN;
+// The first window of a root move: its previous score plus or minus this; widened fourfold on
+// each failure.
+constexpr int ASPIRATION = 40;
 
 // Marks a position as being searched by this worker for as long as it lives (slot null: nothing).
 class BusyMark {
@@ -54,10 +56,6 @@ private:
     std::atomic<uint64_t>* slot_;
     uint64_t check_;
 };
-// The first window of a root move: its previous score plus or minus this; widened fourfold on
-// each failure.
-constexpr int ASPIRATION = 40;
-
 // Mate scores count plies from the root; in the table they count from the node, so that an entry
 // serves every depth at which its position is reached.
 int toTable(int score, int ply) {
@@ -125,7 +123,7 @@ ZandrellSearch::ZandrellSearch(const std::atomic<bool>& running, ZandrellHashTab
                                ZandrellHashTable& captureTable, int maxQuiescenceDepth)
     : running_(running), table_(table), captureTable_(captureTable),
       maxQuiescenceDepth_(std::clamp(maxQuiescenceDepth, -LONGEST_EXTENSION, LONGEST_EXTENSION)),
-      killers_(2 * 4096), history_(2 * 64 * 64, 0) {
+      history_(2 * 64 * 64, 0) {
     uint64_t state = static_cast<uint64_t>(static_cast<int64_t>(maxQuiescenceDepth_)) ^ 0x4D4158514445505FULL;
     salt_.index = board::detail::splitMix(state);
     salt_.check = board::detail::splitMix(state);
@@ -333,7 +331,6 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
         board_.make(m, colour, undo);
         if (board_.leftInCheck(m, colour, inCheck)) {
             board_.unmake(m, undo);
-            order[i] = ORDER_ILLEGAL;
             continue;
         }
         const PositionKey child = nodeKey(other);
@@ -359,15 +356,7 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
     if (stopped_) {
         return 0;
     }
-    if (!legal) {
-        ++positions_;
-        const int score = inCheck ? -MAX + ply : 0;
-        table_.store(key, depth, false, ZandrellHashTable::EXACT, toTable(score, ply), false, SearchMove{});
-        return score;
-    }
-    table_.store(key, depth, false, boundOf(best, alphaOrig, beta), toTable(best, ply), best > alphaOrig,
-                 bestMove);
-    return best;
+    return settle(key, depth, legal, inCheck, best, bestMove, alphaOrig, beta);
 }
 
 int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey& key, const Probe& probe) {
@@ -472,15 +461,25 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey&
         }
         cut = take(moves[i], s);
     }
+    return settle(key, 1, legal, inCheck, best, bestMove, alphaOrig, beta);
+}
+
+int ZandrellSearch::settle(const PositionKey& key, int depth, bool legal, bool inCheck, int best,
+                           SearchMove bestMove, int alpha, int beta) {
+    const int ply = plannedDepth_ - depth;
     if (!legal) {
         ++positions_;
-        const int mated = inCheck ? -MAX + ply : 0;
-        table_.store(key, 1, false, ZandrellHashTable::EXACT, toTable(mated, ply), false, SearchMove{});
-        return mated;
+        const int score = inCheck ? -MAX + ply : 0; // mated, or stalemate
+        table_.store(key, depth, false, ZandrellHashTable::EXACT, toTable(score, ply), false, SearchMove{});
+        return score;
     }
-    table_.store(key, 1, false, boundOf(best, alphaOrig, beta), toTable(best, ply), best > alphaOrig,
-                 bestMove);
+    table_.store(key, depth, false, boundOf(best, alpha, beta), toTable(best, ply), best > alpha, bestMove);
     return best;
+}
+
+int ZandrellSearch::withoutCapture(int colour, bool inCheck, SearchMove* buffer) {
+    ++positions_;
+    return board_.hasLegalQuietMove(colour, inCheck, buffer) ? board_.evaluate(colour) : 0;
 }
 
 int ZandrellSearch::captures(int depth, int alpha, int beta, int colour, bool capture) {
@@ -490,9 +489,7 @@ int ZandrellSearch::captures(int depth, int alpha, int beta, int colour, bool ca
     const int n = board_.generate<true>(colour, moves);
     const bool inCheck = board_.inCheck(colour);
     if (n == 0) {
-        // no capture to follow: the position is scored here, statically when a move exists at all
-        ++positions_;
-        return board_.hasLegalQuietMove(colour, inCheck, moves) ? board_.evaluate(colour) : 0;
+        return withoutCapture(colour, inCheck, moves);
     }
     const PositionKey key = nodeKey(colour);
     const Probe probe = captureTable_.probe(key, depth, capture);
@@ -529,9 +526,7 @@ int ZandrellSearch::captures(int depth, int alpha, int beta, int colour, bool ca
         }
     }
     if (!searched) {
-        // no capture to follow: the position is scored here, statically when a move exists at all
-        ++positions_;
-        return board_.hasLegalQuietMove(colour, inCheck, moves) ? board_.evaluate(colour) : 0;
+        return withoutCapture(colour, inCheck, moves);
     }
     captureTable_.store(key, depth, capture, boundOf(best, alphaOrig, beta), toTable(best, ply),
                         best > alphaOrig, bestMove);

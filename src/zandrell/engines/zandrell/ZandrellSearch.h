@@ -73,13 +73,19 @@ private:
     int frontier(int alpha, int beta, int colour, const board::PositionKey& key,
                  const ZandrellHashTable::Probe& probe);
     int captures(int depth, int alpha, int beta, int colour, bool capture);
+    // The end of a node above the nominal depth searched with the window alpha..beta: stores and
+    // returns its value, best with bestMove, or the mate or stalemate score when no move was legal.
+    int settle(const board::PositionKey& key, int depth, bool legal, bool inCheck, int best,
+               board::SearchMove bestMove, int alpha, int beta);
+    // A position of the capture extension with no capture to follow: scored here, statically
+    // when a move exists at all, else 0. buffer has room for MAX_MOVES.
+    int withoutCapture(int colour, bool inCheck, board::SearchMove* buffer);
     bool stopNow() noexcept;
     int orderScore(board::SearchMove move, int colour, int ply,
                    const ZandrellHashTable::Probe& probe) const noexcept;
     void rememberCutoff(board::SearchMove move, int colour, int depth, int ply) noexcept;
     board::PositionKey nodeKey(int colour) const noexcept;
     bool isBusy(const board::PositionKey& key) const noexcept;
-    void prefetchChild(int colour) const noexcept { table_.prefetch(nodeKey(colour)); }
 
     board::SearchMove* moveBuffer(int ply) noexcept {
         return moves_.data() + static_cast<std::size_t>(ply) * kStride;

@@ -83,33 +83,6 @@ bool beginsAtStandardStart(const game::Game& game, std::string& firstFen) {
     return firstFen == PGN::STANDARD_START_FEN;
 }
 
-// The full-move number of a FEN record (its sixth field); 1 when the field is missing or not a
-// positive number.
-int fullMoveNumber(std::string_view fen) {
-    std::size_t field = 0;
-    std::size_t pos = 0;
-    while (pos < fen.size()) {
-        while (pos < fen.size() && fen[pos] == ' ') {
-            ++pos;
-        }
-        const std::size_t start = pos;
-        while (pos < fen.size() && fen[pos] != ' ') {
-            ++pos;
-        }
-        if (pos > start && ++field == 6) {
-            int number = 0;
-            for (std::size_t i = start; i < pos; ++i) {
-                if (fen[i] < '0' || fen[i] > '9' || number > 100000000) {
-                    return 1;
-                }
-                number = number * 10 + (fen[i] - '0');
-            }
-            return number > 0 ? number : 1;
-        }
-    }
-    return 1;
-}
-
 void appendTag(std::string& out, const std::string& name, const std::string& value) {
     out += PGN::tagLine(name, value);
     out += '\n';
@@ -135,7 +108,8 @@ TagPair readTagPair(std::string_view line, std::size_t lineNumber) {
         ++pos;
     }
     const std::size_t nameStart = pos;
-    while (pos < line.size() && !isBlank(line[pos]) && line[pos] != '[' && line[pos] != ']' && line[pos] != '"') {
+    while (pos < line.size() && !isBlank(line[pos]) && line[pos] != '[' && line[pos] != ']' &&
+           line[pos] != '"') {
         ++pos;
     }
     if (pos == nameStart) {
@@ -180,8 +154,7 @@ struct MoveLine {
 };
 
 // Splits a movetext line at blanks and hands each token to take.
-template <typename Take>
-void forEachToken(std::string_view text, Take take) {
+template <typename Take> void forEachToken(std::string_view text, Take take) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         while (pos < text.size() && isBlank(text[pos])) {
@@ -261,7 +234,8 @@ private:
             });
             throw;
         } catch (...) {
-            throw PGNException("Unreadable move \"" + std::string(token) + "\" in line " + std::to_string(lineNumber),
+            throw PGNException("Unreadable move \"" + std::string(token) + "\" in line " +
+                                   std::to_string(lineNumber),
                                std::current_exception());
         }
     }
@@ -281,7 +255,7 @@ public:
             text.remove_suffix(1);
         }
         if (lineNumber_ == 1 && startsWith(text, "\xEF\xBB\xBF")) {
-            text.remove_prefix(3);  // the UTF-8 byte order mark some editors put first
+            text.remove_prefix(3); // the UTF-8 byte order mark some editors put first
         }
         if (!text.empty() && text.front() == '[') {
             try {
@@ -381,7 +355,7 @@ void playAll(std::vector<std::unique_ptr<PendingGame>>& games) {
     auto work = [&] {
         for (std::size_t i = next++; i < count; i = next++) {
             if (i > firstFailure.load()) {
-                continue;  // a game before it failed: its outcome no longer matters
+                continue; // a game before it failed: its outcome no longer matters
             }
             try {
                 games[i]->play();
@@ -478,7 +452,9 @@ std::string PGN::exportPGN(const GameController& controller) {
     // Move numbers count on from the first position's full-move number; a first move by Black gets
     // its number with "..." ("2... Qg5 3.Nxg5"), as the PGN standard writes it.
     int mover = game.getInitialColorToMove();
-    int number = firstFen.empty() ? 1 : fullMoveNumber(firstFen);
+    // (the record counts its plies from move 1 with White to move, those before its first position
+    // included)
+    int number = (game.getMoveCount() - static_cast<int>(game.getHistoryMoves().size())) / 2 + 1;
     bool first = true;
     std::string line;
     std::string token;

@@ -21,7 +21,6 @@
 #include "lib/exceptions/BaseException.h"
 #include "lib/exceptions/NullPointerException.h"
 #include "lib/logging/Logger.h"
-#include "lib/util/PelTools.h"
 #include "lib/widgets/PelTranslationTools.h"
 #include "zandrell/Zandrell.h"
 #include "zandrell/clients/desktop/controller/DesktopExceptionHandler.h"
@@ -96,9 +95,7 @@ DesktopController& DesktopController::getInstance() {
 }
 
 std::filesystem::path DesktopController::desktopSettingsFile() {
-    const std::string folder = lib::util::PelTools::getUserHomeFolder() + "/.zandrell";
-    return std::filesystem::path(folder) /
-           (std::string("desktop-") + std::string(Zandrell::VERSION) + ".xml");
+    return engines::EngineSettings::settingsPath("desktop-" + std::string(Zandrell::VERSION) + ".xml");
 }
 
 void DesktopController::setProcessEnd(ProcessEnd end) {

@@ -10,10 +10,10 @@
 #include "lib/controller/PelSettingsException.h"
 #include "lib/exceptions/BaseException.h"
 #include "lib/logging/Logger.h"
-#include "lib/util/PelTools.h"
 #include "zandrell/Zandrell.h"
 #include "zandrell/clients/xboard/controller/XBoardShutdownHook.h"
 #include "zandrell/clients/xboard/xbif/XBoardInterface.h"
+#include "zandrell/engines/EngineSettings.h"
 
 namespace pelworth::zandrell::clients::xboard::controller {
 
@@ -32,8 +32,7 @@ XBoardController& XBoardController::getInstance() {
 }
 
 std::filesystem::path XBoardController::zandrellSettingsFile() {
-    const std::string folder = lib::util::PelTools::getUserHomeFolder() + "/.zandrell";
-    return std::filesystem::path(folder) / (std::string("xboard-") + std::string(Zandrell::VERSION) + ".xml");
+    return engines::EngineSettings::settingsPath("xboard-" + std::string(Zandrell::VERSION) + ".xml");
 }
 
 void XBoardController::setSettings(const XBoardSettings& settings) {
