@@ -24,10 +24,6 @@ int Zandrell::main(const std::vector<std::string>& arguments) {
 // written without one.
 int Zandrell::startDesktop(const std::vector<std::string>& arguments) {
     using clients::desktop::controller::DesktopApplication;
-    if (const std::optional<std::string> problem = DesktopApplication::displayProblem()) {
-        std::cerr << *problem << std::endl;
-        return 1;
-    }
     if (const std::optional<std::string> problem = lib::controller::PelController::homeFolderProblem()) {
         std::cerr << *problem << std::endl;
         return 1;

@@ -59,16 +59,25 @@ std::exception_ptr BaseException::causeOf(const std::exception_ptr& error) {
     return nullptr;
 }
 
-std::string BaseException::chainText(std::exception_ptr error, std::string_view lineEnd) {
-    std::string text = oneLine(error);
-    text += lineEnd;
+std::vector<std::string> BaseException::chainLines(std::exception_ptr error) {
+    std::vector<std::string> lines{oneLine(error)};
     // Walk the causes; a chain is finite by construction, but guard against a pathological depth.
     std::exception_ptr cause = causeOf(error);
     for (int depth = 0; cause && depth < 64; ++depth) {
-        text += "Caused by: ";
-        text += oneLine(cause);
-        text += lineEnd;
+        lines.push_back(oneLine(cause));
         cause = causeOf(cause);
+    }
+    return lines;
+}
+
+std::string BaseException::chainText(std::exception_ptr error, std::string_view lineEnd) {
+    std::string text;
+    for (const std::string& line : chainLines(error)) {
+        if (!text.empty()) {
+            text += "Caused by: ";
+        }
+        text += line;
+        text += lineEnd;
     }
     return text;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelworth::lib::exceptions {
 
@@ -40,6 +41,8 @@ public:
     // The cause of one of our exceptions; null for any other exception, for none, or when it has no
     // cause.
     static std::exception_ptr causeOf(const std::exception_ptr& error);
+    // The one-line text forms of the exception and of each of its causes in turn (at most 64).
+    static std::vector<std::string> chainLines(std::exception_ptr error);
     // The one-line text form of the exception followed by one "Caused by: ..." line per cause,
     // each line ended by lineEnd.
     static std::string chainText(std::exception_ptr error, std::string_view lineEnd = "\n");

@@ -68,15 +68,14 @@ std::string PelLoggingFileFormatter::traceText(const LogRecord& record, const st
     if (!record.thrown) {
         return {};
     }
-    std::string text = cutText(exceptions::BaseException::oneLine(record.thrown));
-    text += lineEnd;
-    // A chain is finite by construction; the bound guards against a pathological depth.
-    std::exception_ptr cause = exceptions::BaseException::causeOf(record.thrown);
-    for (int depth = 0; cause && depth < 64; ++depth) {
-        text += "Caused by: ";
-        text += cutText(exceptions::BaseException::oneLine(cause));
+    // chainText's layout, each line cut on its own
+    std::string text;
+    for (const std::string& line : exceptions::BaseException::chainLines(record.thrown)) {
+        if (!text.empty()) {
+            text += "Caused by: ";
+        }
+        text += cutText(line);
         text += lineEnd;
-        cause = exceptions::BaseException::causeOf(cause);
     }
     return text;
 }
