@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "lib/exceptions/BaseException.h"
-#include "zandrell/game/board/Board.h"
 #include "zandrell/engines/zandrell/board/ZandrellBoard.h"
 #include "zandrell/engines/zandrell/board/ZandrellSearchBoard.h"
+#include "zandrell/game/board/Board.h"
 #include "zandrell/game/chess/Chess.h"
 
 namespace {

@@ -109,7 +109,8 @@ BENCHMARK(BM_EnabledFineDump);
 // One file log line.
 static void BM_FileFormatterLine(benchmark::State& state) {
     PelLoggingFileFormatter formatter;
-    LogRecord record{Level::INFO, "pelworth.zandrell.clients.xboard.xbif.XBoardInterface", "Getting from XBoard <- e2e4", nullptr};
+    LogRecord record{Level::INFO, "pelworth.zandrell.clients.xboard.xbif.XBoardInterface",
+                     "Getting from XBoard <- e2e4", nullptr};
     for (auto _ : state) {
         benchmark::DoNotOptimize(formatter.format(record));
     }

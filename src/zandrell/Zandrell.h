@@ -23,7 +23,8 @@ public:
     // The front-end the arguments ask for: XBoard when one of them equals "xboard" ignoring letter
     // case; Desktop otherwise, also for an empty list. Nothing else is looked at.
     static FrontEnd chooseFrontEnd(const std::vector<std::string>& arguments) {
-        return pelworth::lib::util::PelTools::isArgSet(arguments, "xboard") ? FrontEnd::XBoard : FrontEnd::Desktop;
+        return pelworth::lib::util::PelTools::isArgSet(arguments, "xboard") ? FrontEnd::XBoard
+                                                                            : FrontEnd::Desktop;
     }
 
     // Starts the chosen front-end with the whole argument list and returns when it has ended. Returns

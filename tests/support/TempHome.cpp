@@ -27,7 +27,9 @@ TempHome::~TempHome() {
     std::filesystem::remove_all(homePath, ignored);
 }
 
-const std::filesystem::path& TempHome::path() { return homePath; }
+const std::filesystem::path& TempHome::path() {
+    return homePath;
+}
 
 std::filesystem::path TempHome::makeFolder(const std::string& stem) {
     auto folder = homePath / (stem + "-" + std::to_string(folderCounter.fetch_add(1)));

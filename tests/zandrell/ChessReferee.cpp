@@ -11,7 +11,9 @@ const std::filesystem::path& ChessReferee::stockfishPath() {
     return path;
 }
 
-bool ChessReferee::available() { return std::filesystem::exists(stockfishPath()); }
+bool ChessReferee::available() {
+    return std::filesystem::exists(stockfishPath());
+}
 
 ChessReferee::ChessReferee() : process_(stockfishPath(), {stockfishPath().string()}) {
     send("uci");

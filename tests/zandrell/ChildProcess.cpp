@@ -57,7 +57,8 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     int inPipe[2];
     int outPipe[2];
     int errPipe[2];
-    if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
+    if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0 ||
+        ::pipe2(errPipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     pid_ = ::fork();
@@ -109,9 +110,13 @@ bool ChildProcess::writeRaw(const std::string& bytes) {
     return in_ >= 0;
 }
 
-bool ChildProcess::writeLine(const std::string& line) { return writeRaw(line + "\n"); }
+bool ChildProcess::writeLine(const std::string& line) {
+    return writeRaw(line + "\n");
+}
 
-void ChildProcess::closeInput() { closeFd(in_); }
+void ChildProcess::closeInput() {
+    closeFd(in_);
+}
 
 void ChildProcess::closeOutput() {
     closeFd(outFd_);
@@ -131,9 +136,10 @@ bool ChildProcess::pump(std::chrono::steady_clock::time_point deadline) {
         return false;
     }
     const auto now = std::chrono::steady_clock::now();
-    const int wait = deadline > now
-                         ? static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count())
-                         : 0;
+    const int wait =
+        deadline > now
+            ? static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count())
+            : 0;
     const int ready = ::poll(fds, count, wait);
     if (ready <= 0) {
         return false;
@@ -184,7 +190,8 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds limit) {
         const pid_t done = ::waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
             // Collect what is left in the pipes.
-            while (!(outClosed_ && errClosed_) && pump(std::chrono::steady_clock::now() + std::chrono::seconds(5))) {
+            while (!(outClosed_ && errClosed_) &&
+                   pump(std::chrono::steady_clock::now() + std::chrono::seconds(5))) {
             }
             status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             return status_;

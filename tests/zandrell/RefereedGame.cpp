@@ -7,9 +7,9 @@ RefereedGame::RefereedGame(ChessReferee& referee) : referee_(referee), position_
 }
 
 bool RefereedGame::isResultLine(const std::string& line) {
-    return line == "1-0 {White mates}" || line == "0-1 {Black mates}" || line == "1/2-1/2 {Draw by material}" ||
-           line == "1/2-1/2 {Draw by repetition 50}" || line == "1/2-1/2 {Draw by position repetition 3}" ||
-           line == "1/2-1/2 {Draw by Stale Mate}";
+    return line == "1-0 {White mates}" || line == "0-1 {Black mates}" ||
+           line == "1/2-1/2 {Draw by material}" || line == "1/2-1/2 {Draw by repetition 50}" ||
+           line == "1/2-1/2 {Draw by position repetition 3}" || line == "1/2-1/2 {Draw by Stale Mate}";
 }
 
 bool RefereedGame::play(const std::string& moveText) {
@@ -52,9 +52,10 @@ bool RefereedGame::mayEnd() const {
     if (fits) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "\"" << line << "\" does not fit " << position_.fen << " (legal moves "
-                                         << position_.legalMoves.size() << ", in check " << position_.inCheck
-                                         << ", seen " << seen_.at(position_.placementAndSide()) << " times)";
+    return ::testing::AssertionFailure()
+           << "\"" << line << "\" does not fit " << position_.fen << " (legal moves "
+           << position_.legalMoves.size() << ", in check " << position_.inCheck << ", seen "
+           << seen_.at(position_.placementAndSide()) << " times)";
 }
 
 } // namespace pelworth::tests

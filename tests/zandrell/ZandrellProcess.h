@@ -14,11 +14,17 @@
 
 namespace pelworth::tests {
 
-inline std::filesystem::path zandrellBinary() { return std::filesystem::path(PEL_BINARY_DIR) / "zandrell"; }
-inline std::filesystem::path dovraneBinary() { return std::filesystem::path(PEL_BINARY_DIR) / "dovrane"; }
+inline std::filesystem::path zandrellBinary() {
+    return std::filesystem::path(PEL_BINARY_DIR) / "zandrell";
+}
+inline std::filesystem::path dovraneBinary() {
+    return std::filesystem::path(PEL_BINARY_DIR) / "dovrane";
+}
 
 // A fresh home folder inside the test's temporary home.
-inline std::filesystem::path newHome() { return TempHome::makeFolder("home"); }
+inline std::filesystem::path newHome() {
+    return TempHome::makeFolder("home");
+}
 
 inline std::unique_ptr<ChildProcess> startZandrell(const std::filesystem::path& home,
                                                    std::vector<std::string> arguments = {"xboard"}) {

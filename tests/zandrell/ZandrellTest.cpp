@@ -34,4 +34,6 @@ TEST(ZandrellTest, AnArgumentEqualToXBoardInAnyCaseChoosesTheConsoleEngine) {
     }
 }
 
-TEST(ZandrellTest, VersionIsTheOneInTheFileNamesAndTheStartLine) { EXPECT_EQ(Zandrell::VERSION, "0.4"); }
+TEST(ZandrellTest, VersionIsTheOneInTheFileNamesAndTheStartLine) {
+    EXPECT_EQ(Zandrell::VERSION, "0.4");
+}

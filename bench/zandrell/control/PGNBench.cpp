@@ -33,12 +33,14 @@ constexpr int MAX_PLIES = 100;
 const char* const PGN_EXTRACT = "/usr/games/pgn-extract";
 
 std::unique_ptr<GameController> randomGame(std::mt19937& random, int number) {
-    auto game = std::make_unique<GameController>(std::make_shared<player::PlayerHuman>("White " + std::to_string(number)),
-                                                 std::make_shared<player::PlayerHuman>("Black " + std::to_string(number)));
+    auto game = std::make_unique<GameController>(
+        std::make_shared<player::PlayerHuman>("White " + std::to_string(number)),
+        std::make_shared<player::PlayerHuman>("Black " + std::to_string(number)));
     game->setEventDate("2024.06.11");
     for (int ply = 0; ply < MAX_PLIES && game->getCurrentGameState().gameOpen(); ++ply) {
         const std::vector<move::Move> legal = game->getCurrentLegalMoves();
-        const move::Move& pick = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
+        const move::Move& pick =
+            legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
         game->enterNextMove(move::MoveInput(pick.getFrom(), pick.getTo(), pick.getPromotion()));
     }
     return game;
@@ -60,11 +62,13 @@ const Fixture& fixture() {
             f.games.push_back(randomGame(random, i));
             texts.push_back(pgn::PGN::exportPGN(*f.games.back()));
         }
-        f.file = std::filesystem::temp_directory_path() / ("zandrell-bench-" + std::to_string(::getpid()) + ".pgn");
+        f.file = std::filesystem::temp_directory_path() /
+                 ("zandrell-bench-" + std::to_string(::getpid()) + ".pgn");
         std::ofstream out(f.file, std::ios::binary);
         for (int i = 0; i < GAMES_IN_FILE; ++i) {
             out << texts[static_cast<std::size_t>(i % DISTINCT_GAMES)] << "\n\n";
-            f.plies += static_cast<long>(f.games[static_cast<std::size_t>(i % DISTINCT_GAMES)]->getGame().getHistoryMoves().size());
+            f.plies += static_cast<long>(
+                f.games[static_cast<std::size_t>(i % DISTINCT_GAMES)]->getGame().getHistoryMoves().size());
         }
         std::atexit([] { std::filesystem::remove(fixture().file); });
         return f;
@@ -90,10 +94,10 @@ void BM_PGNRead10000Games(benchmark::State& state) {
         benchmark::DoNotOptimize(games);
     }
     secondsPerRead = total / static_cast<double>(reads);
-    state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(GAMES_IN_FILE) * static_cast<double>(reads),
-                                                       benchmark::Counter::kIsRate);
-    state.counters["plies_per_s"] = benchmark::Counter(static_cast<double>(f.plies) * static_cast<double>(reads),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["games_per_s"] = benchmark::Counter(
+        static_cast<double>(GAMES_IN_FILE) * static_cast<double>(reads), benchmark::Counter::kIsRate);
+    state.counters["plies_per_s"] = benchmark::Counter(
+        static_cast<double>(f.plies) * static_cast<double>(reads), benchmark::Counter::kIsRate);
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(f.file)) / 1e6;
 }
 BENCHMARK(BM_PGNRead10000Games)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -119,8 +123,8 @@ void BM_PgnExtractReadsTheSameFile(benchmark::State& state) {
         }
     }
     const double seconds = total / static_cast<double>(runs);
-    state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(GAMES_IN_FILE) * static_cast<double>(runs),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["games_per_s"] = benchmark::Counter(
+        static_cast<double>(GAMES_IN_FILE) * static_cast<double>(runs), benchmark::Counter::kIsRate);
     if (secondsPerRead > 0) {
         state.counters["ratio_to_pgn_extract"] = secondsPerRead / seconds;
     }
@@ -137,8 +141,9 @@ void BM_PGNWrite100Games(benchmark::State& state) {
             benchmark::DoNotOptimize(text);
         }
     }
-    state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(DISTINCT_GAMES) * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["games_per_s"] =
+        benchmark::Counter(static_cast<double>(DISTINCT_GAMES) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
     benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_PGNWrite100Games)->Unit(benchmark::kMillisecond);

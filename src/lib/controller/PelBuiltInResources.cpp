@@ -25,7 +25,8 @@ AddedResources& added() {
 std::optional<std::string_view> PelBuiltInResources::find(std::string_view name) {
     for (std::size_t i = 0; i < builtInCount; ++i) {
         if (name == builtInEntries[i].name) {
-            return std::string_view(reinterpret_cast<const char*>(builtInEntries[i].data), builtInEntries[i].size);
+            return std::string_view(reinterpret_cast<const char*>(builtInEntries[i].data),
+                                    builtInEntries[i].size);
         }
     }
     auto& extra = added();

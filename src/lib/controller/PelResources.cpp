@@ -75,7 +75,8 @@ std::string utf16ToUtf8(const std::u16string& units) {
     out.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char16_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
@@ -87,7 +88,9 @@ std::string utf16ToUtf8(const std::u16string& units) {
     return out;
 }
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\f'; }
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\f';
+}
 
 // Resolves the escapes of a key or value.
 std::string unescape(const std::u16string& raw) {
@@ -103,10 +106,18 @@ std::string unescape(const std::u16string& raw) {
         }
         c = raw[++i];
         switch (c) {
-        case u't': out += u'\t'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u'f': out += u'\f'; break;
+        case u't':
+            out += u'\t';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u'f':
+            out += u'\f';
+            break;
         case u'u': {
             char16_t value = 0;
             for (int digit = 0; digit < 4; ++digit) {
@@ -128,7 +139,9 @@ std::string unescape(const std::u16string& raw) {
             out += value;
             break;
         }
-        default: out += c; break;
+        default:
+            out += c;
+            break;
         }
     }
     return utf16ToUtf8(out);
@@ -175,9 +188,7 @@ PelResources::PelResources(std::string language, std::string skin)
 
 PelResources::PelResources(std::string resDirectory, std::string translationPrefix, std::string language,
                            std::string skin)
-    : language_(std::move(language)),
-      skin_(std::move(skin)),
-      resDirectory_(std::move(resDirectory)),
+    : language_(std::move(language)), skin_(std::move(skin)), resDirectory_(std::move(resDirectory)),
       translationPrefix_(std::move(translationPrefix)) {
     loadTranslations();
 }

@@ -26,7 +26,8 @@ public:
     PelResources(std::string language, std::string skin);
     // The same below another folder and with another translation prefix; loads the translation
     // table at once. Throws PelResourcesException when it can be found in neither place.
-    PelResources(std::string resDirectory, std::string translationPrefix, std::string language, std::string skin);
+    PelResources(std::string resDirectory, std::string translationPrefix, std::string language,
+                 std::string skin);
     virtual ~PelResources() = default;
 
     // Sets the language and loads its translation table at once (the old table is kept when the

@@ -1,5 +1,6 @@
 #pragma once
-// PelSettingsException: a settings file could not be read or written; the message names the underlying error kind.
+// PelSettingsException: a settings file could not be read or written; the message names the underlying error
+// kind.
 
 #include "lib/exceptions/PelException.h"
 

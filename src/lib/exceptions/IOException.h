@@ -1,5 +1,6 @@
 #pragma once
-// IOException: an input/output failure: a file that is missing, unreadable or unwritable, a stream that failed.
+// IOException: an input/output failure: a file that is missing, unreadable or unwritable, a stream that
+// failed.
 
 #include "lib/exceptions/BaseException.h"
 

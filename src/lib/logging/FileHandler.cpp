@@ -20,7 +20,9 @@ FileHandler::FileHandler(const std::filesystem::path& path) : path_(path) {
     }
 }
 
-FileHandler::~FileHandler() { close(); }
+FileHandler::~FileHandler() {
+    close();
+}
 
 void FileHandler::publish(const LogRecord& record) {
     if (!isLoggable(record.level)) {

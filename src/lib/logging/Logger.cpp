@@ -26,7 +26,8 @@ public:
             while (l != nullptr && !l->hasLevel_.load(std::memory_order_relaxed)) {
                 l = l->parent_;
             }
-            const int level = l != nullptr ? l->level_.load(std::memory_order_relaxed) : static_cast<int>(Level::INFO);
+            const int level =
+                l != nullptr ? l->level_.load(std::memory_order_relaxed) : static_cast<int>(Level::INFO);
             logger->effective_.store(level, std::memory_order_relaxed);
         }
     }
@@ -51,7 +52,8 @@ private:
         const auto dot = name.rfind('.');
         Logger& parent = dot == std::string::npos ? *loggers_.at("") : getLocked(name.substr(0, dot));
         auto logger = std::unique_ptr<Logger>(new Logger(name, &parent));
-        logger->effective_.store(parent.effective_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        logger->effective_.store(parent.effective_.load(std::memory_order_relaxed),
+                                 std::memory_order_relaxed);
         Logger& result = *logger;
         loggers_.emplace(name, std::move(logger));
         return result;
@@ -60,9 +62,13 @@ private:
 
 Logger::Logger(std::string name, Logger* parent) : name_(std::move(name)), parent_(parent) {}
 
-Logger& Logger::getLogger(std::string_view name) { return LoggerRegistry::instance().get(name); }
+Logger& Logger::getLogger(std::string_view name) {
+    return LoggerRegistry::instance().get(name);
+}
 
-Logger& Logger::getRootLogger() { return LoggerRegistry::instance().get(""); }
+Logger& Logger::getRootLogger() {
+    return LoggerRegistry::instance().get("");
+}
 
 void Logger::resetAll() {
     auto& registry = LoggerRegistry::instance();

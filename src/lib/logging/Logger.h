@@ -42,7 +42,9 @@ public:
     void setLevel(std::optional<Level> level);
     std::optional<Level> getLevel() const;
     // The level in effect after inheritance.
-    Level getEffectiveLevel() const noexcept { return static_cast<Level>(effective_.load(std::memory_order_relaxed)); }
+    Level getEffectiveLevel() const noexcept {
+        return static_cast<Level>(effective_.load(std::memory_order_relaxed));
+    }
 
     // True when a record of this level would be published by this logger.
     bool isLoggable(Level level) const noexcept {
@@ -67,13 +69,27 @@ public:
     }
 
     // One per level; the level test comes first and inline, so a disabled call costs one load.
-    template <typename T> void severe(T&& m, std::exception_ptr e = nullptr) { at(Level::SEVERE, std::forward<T>(m), e); }
-    template <typename T> void warning(T&& m, std::exception_ptr e = nullptr) { at(Level::WARNING, std::forward<T>(m), e); }
-    template <typename T> void info(T&& m, std::exception_ptr e = nullptr) { at(Level::INFO, std::forward<T>(m), e); }
-    template <typename T> void config(T&& m, std::exception_ptr e = nullptr) { at(Level::CONFIG, std::forward<T>(m), e); }
-    template <typename T> void fine(T&& m, std::exception_ptr e = nullptr) { at(Level::FINE, std::forward<T>(m), e); }
-    template <typename T> void finer(T&& m, std::exception_ptr e = nullptr) { at(Level::FINER, std::forward<T>(m), e); }
-    template <typename T> void finest(T&& m, std::exception_ptr e = nullptr) { at(Level::FINEST, std::forward<T>(m), e); }
+    template <typename T> void severe(T&& m, std::exception_ptr e = nullptr) {
+        at(Level::SEVERE, std::forward<T>(m), e);
+    }
+    template <typename T> void warning(T&& m, std::exception_ptr e = nullptr) {
+        at(Level::WARNING, std::forward<T>(m), e);
+    }
+    template <typename T> void info(T&& m, std::exception_ptr e = nullptr) {
+        at(Level::INFO, std::forward<T>(m), e);
+    }
+    template <typename T> void config(T&& m, std::exception_ptr e = nullptr) {
+        at(Level::CONFIG, std::forward<T>(m), e);
+    }
+    template <typename T> void fine(T&& m, std::exception_ptr e = nullptr) {
+        at(Level::FINE, std::forward<T>(m), e);
+    }
+    template <typename T> void finer(T&& m, std::exception_ptr e = nullptr) {
+        at(Level::FINER, std::forward<T>(m), e);
+    }
+    template <typename T> void finest(T&& m, std::exception_ptr e = nullptr) {
+        at(Level::FINEST, std::forward<T>(m), e);
+    }
 
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;

@@ -2,11 +2,14 @@
 
 namespace pelworth::lib::widgets {
 
-PelButton::PelButton(QWidget* parent) : PelTranslatable<QPushButton>(true, parent) {
+PelButton::PelButton(QWidget* parent) : PelTranslatable<QPushButton>(true, parent) {}
+
+void PelButton::setTextTranslation(const QString& text) {
+    setText(text);
 }
 
-void PelButton::setTextTranslation(const QString& text) { setText(text); }
-
-QString PelButton::getTextTranslation() const { return text(); }
+QString PelButton::getTextTranslation() const {
+    return text();
+}
 
 } // namespace pelworth::lib::widgets

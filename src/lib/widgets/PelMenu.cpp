@@ -2,11 +2,14 @@
 
 namespace pelworth::lib::widgets {
 
-PelMenu::PelMenu(QWidget* parent) : PelTranslatable<QMenu>(true, parent) {
+PelMenu::PelMenu(QWidget* parent) : PelTranslatable<QMenu>(true, parent) {}
+
+void PelMenu::setTextTranslation(const QString& text) {
+    setTitle(text);
 }
 
-void PelMenu::setTextTranslation(const QString& text) { setTitle(text); }
-
-QString PelMenu::getTextTranslation() const { return title(); }
+QString PelMenu::getTextTranslation() const {
+    return title();
+}
 
 } // namespace pelworth::lib::widgets

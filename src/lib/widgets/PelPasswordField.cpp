@@ -4,7 +4,9 @@ namespace pelworth::lib::widgets {
 
 using text::PelTextFieldFilter;
 
-PelPasswordField::PelPasswordField(QWidget* parent) : QLineEdit(parent) { init(nullptr, QString()); }
+PelPasswordField::PelPasswordField(QWidget* parent) : QLineEdit(parent) {
+    init(nullptr, QString());
+}
 
 PelPasswordField::PelPasswordField(int columns, QWidget* parent) : QLineEdit(parent), columns_(columns) {
     init(nullptr, QString());
@@ -19,7 +21,8 @@ PelPasswordField::PelPasswordField(const QString& initial, int columns, QWidget*
     init(nullptr, initial);
 }
 
-PelPasswordField::PelPasswordField(PelTextFieldFilter* document, const QString& initial, int columns, QWidget* parent)
+PelPasswordField::PelPasswordField(PelTextFieldFilter* document, const QString& initial, int columns,
+                                   QWidget* parent)
     : QLineEdit(parent), columns_(columns) {
     init(document, initial);
 }
@@ -36,15 +39,21 @@ void PelPasswordField::init(PelTextFieldFilter* document, const QString& initial
     }
 }
 
-void PelPasswordField::setMaxLength(int maxLength) { textFieldFilter_->setMaxLength(maxLength); }
+void PelPasswordField::setMaxLength(int maxLength) {
+    textFieldFilter_->setMaxLength(maxLength);
+}
 
 void PelPasswordField::setAcceptedChars(const QString& acceptedChars) {
     textFieldFilter_->setAcceptedCharacters(acceptedChars);
 }
 
-int PelPasswordField::getMaxLength() const { return textFieldFilter_->getMaxLength(); }
+int PelPasswordField::getMaxLength() const {
+    return textFieldFilter_->getMaxLength();
+}
 
-QString PelPasswordField::getAcceptedChars() const { return textFieldFilter_->getAcceptedCharacters(); }
+QString PelPasswordField::getAcceptedChars() const {
+    return textFieldFilter_->getAcceptedCharacters();
+}
 
 void PelPasswordField::setText(const QString& t) {
     if (textFieldFilter_->getField() == this) {

@@ -21,7 +21,8 @@ public:
     explicit PelPasswordField(int columns, QWidget* parent = nullptr);
     explicit PelPasswordField(const QString& initial, QWidget* parent = nullptr);
     PelPasswordField(const QString& initial, int columns, QWidget* parent = nullptr);
-    PelPasswordField(text::PelTextFieldFilter* document, const QString& initial, int columns, QWidget* parent = nullptr);
+    PelPasswordField(text::PelTextFieldFilter* document, const QString& initial, int columns,
+                     QWidget* parent = nullptr);
 
     // Forward to the field's filter.
     virtual void setMaxLength(int maxLength);

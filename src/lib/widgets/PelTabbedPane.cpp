@@ -2,11 +2,14 @@
 
 namespace pelworth::lib::widgets {
 
-PelTabbedPane::PelTabbedPane(QWidget* parent) : PelTranslatable<QTabWidget>(true, parent) {
+PelTabbedPane::PelTabbedPane(QWidget* parent) : PelTranslatable<QTabWidget>(true, parent) {}
+
+void PelTabbedPane::setTextTranslation(const QString& text) {
+    componentName_ = text;
 }
 
-void PelTabbedPane::setTextTranslation(const QString& text) { componentName_ = text; }
-
-QString PelTabbedPane::getTextTranslation() const { return componentName_; }
+QString PelTabbedPane::getTextTranslation() const {
+    return componentName_;
+}
 
 } // namespace pelworth::lib::widgets

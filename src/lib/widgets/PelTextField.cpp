@@ -6,15 +6,20 @@ namespace pelworth::lib::widgets {
 
 using text::PelTextFieldFilter;
 
-PelTextField::PelTextField(QWidget* parent) : QLineEdit(parent) { init(nullptr, QString()); }
+PelTextField::PelTextField(QWidget* parent) : QLineEdit(parent) {
+    init(nullptr, QString());
+}
 
 PelTextField::PelTextField(int columns, QWidget* parent) : QLineEdit(parent), columns_(columns) {
     init(nullptr, QString());
 }
 
-PelTextField::PelTextField(const QString& initial, QWidget* parent) : QLineEdit(parent) { init(nullptr, initial); }
+PelTextField::PelTextField(const QString& initial, QWidget* parent) : QLineEdit(parent) {
+    init(nullptr, initial);
+}
 
-PelTextField::PelTextField(const QString& initial, int columns, QWidget* parent) : QLineEdit(parent), columns_(columns) {
+PelTextField::PelTextField(const QString& initial, int columns, QWidget* parent)
+    : QLineEdit(parent), columns_(columns) {
     init(nullptr, initial);
 }
 
@@ -36,13 +41,21 @@ void PelTextField::setState(bool on) {
     setReadOnly(!on);
 }
 
-void PelTextField::setMaxLength(int maxLength) { textFieldFilter_->setMaxLength(maxLength); }
+void PelTextField::setMaxLength(int maxLength) {
+    textFieldFilter_->setMaxLength(maxLength);
+}
 
-void PelTextField::setAcceptedChars(const QString& acceptedChars) { textFieldFilter_->setAcceptedCharacters(acceptedChars); }
+void PelTextField::setAcceptedChars(const QString& acceptedChars) {
+    textFieldFilter_->setAcceptedCharacters(acceptedChars);
+}
 
-int PelTextField::getMaxLength() const { return textFieldFilter_->getMaxLength(); }
+int PelTextField::getMaxLength() const {
+    return textFieldFilter_->getMaxLength();
+}
 
-QString PelTextField::getAcceptedChars() const { return textFieldFilter_->getAcceptedCharacters(); }
+QString PelTextField::getAcceptedChars() const {
+    return textFieldFilter_->getAcceptedCharacters();
+}
 
 void PelTextField::setText(const QString& t) {
     if (document_ && document_->getField() == this) {
@@ -68,7 +81,8 @@ QSize PelTextField::sizeHint() const {
     QSize hint = QLineEdit::sizeHint();
     if (columns_ > 0) {
         const QMargins margins = textMargins() + contentsMargins();
-        hint.setWidth(columns_ * fontMetrics().horizontalAdvance(QLatin1Char('m')) + margins.left() + margins.right() + 4);
+        hint.setWidth(columns_ * fontMetrics().horizontalAdvance(QLatin1Char('m')) + margins.left() +
+                      margins.right() + 4);
     }
     return hint;
 }

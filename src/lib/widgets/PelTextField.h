@@ -28,7 +28,8 @@ public:
     PelTextField(const QString& initial, int columns, QWidget* parent = nullptr);
     // A field on the given model (null: a fresh filter); the field becomes the model's Qt parent
     // when it has none. The initial text goes in through that model.
-    PelTextField(text::PelTextFieldFilter* document, const QString& initial, int columns, QWidget* parent = nullptr);
+    PelTextField(text::PelTextFieldFilter* document, const QString& initial, int columns,
+                 QWidget* parent = nullptr);
 
     // Enabled and editable when on, disabled and read-only when off.
     virtual void setState(bool on);

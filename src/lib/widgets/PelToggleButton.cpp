@@ -6,8 +6,12 @@ PelToggleButton::PelToggleButton(QWidget* parent) : PelTranslatable<QPushButton>
     setCheckable(true);
 }
 
-void PelToggleButton::setTextTranslation(const QString& text) { setText(text); }
+void PelToggleButton::setTextTranslation(const QString& text) {
+    setText(text);
+}
 
-QString PelToggleButton::getTextTranslation() const { return text(); }
+QString PelToggleButton::getTextTranslation() const {
+    return text();
+}
 
 } // namespace pelworth::lib::widgets

@@ -10,8 +10,7 @@
 
 namespace pelworth::lib::widgets {
 
-template <typename Base>
-class PelTranslatable : public Base, public PelTranslator {
+template <typename Base> class PelTranslatable : public Base, public PelTranslator {
 public:
     void setToolTipTranslationKey(const QString& key) override { toolTipTranslationKey_ = key; }
     void setToolTipTranslation(const QString& text) override { Base::setToolTip(text); }

@@ -38,7 +38,9 @@ thread_local const GameController* notifying = nullptr;
 // Marks the controller whose listeners are being called on this thread.
 class NotifyingScope {
 public:
-    explicit NotifyingScope(const GameController* controller) : previous_(notifying) { notifying = controller; }
+    explicit NotifyingScope(const GameController* controller) : previous_(notifying) {
+        notifying = controller;
+    }
     ~NotifyingScope() { notifying = previous_; }
     NotifyingScope(const NotifyingScope&) = delete;
     NotifyingScope& operator=(const NotifyingScope&) = delete;
@@ -71,10 +73,15 @@ class GameController::EngineSearchListener : public engines::EngineListener {
 public:
     EngineSearchListener(std::shared_ptr<Shared> shared, std::shared_ptr<Link> link, bool enterMove,
                          std::uint64_t recordVersion)
-        : shared_(std::move(shared)), link_(std::move(link)), enterMove_(enterMove), recordVersion_(recordVersion) {}
+        : shared_(std::move(shared)), link_(std::move(link)), enterMove_(enterMove),
+          recordVersion_(recordVersion) {}
 
-    void engineFinished(std::shared_ptr<const engines::EngineResult> result) override { deliver(result.get(), true); }
-    void depthFinished(std::shared_ptr<const engines::EngineResult> result) override { deliver(result.get(), false); }
+    void engineFinished(std::shared_ptr<const engines::EngineResult> result) override {
+        deliver(result.get(), true);
+    }
+    void depthFinished(std::shared_ptr<const engines::EngineResult> result) override {
+        deliver(result.get(), false);
+    }
 
 private:
     // result is null when the search failed without one.
@@ -100,22 +107,26 @@ private:
 
 GameController::GameController(std::shared_ptr<Shared> shared, PlayerPtr playerWhite, PlayerPtr playerBlack,
                                game::Game game)
-    : shared_(std::move(shared)), link_(std::make_shared<Link>(Link{this})), playerWhite_(std::move(playerWhite)),
-      playerBlack_(std::move(playerBlack)), game_(std::move(game)) {
+    : shared_(std::move(shared)), link_(std::make_shared<Link>(Link{this})),
+      playerWhite_(std::move(playerWhite)), playerBlack_(std::move(playerBlack)), game_(std::move(game)) {
     assert(playerWhite_ && playerBlack_);
 }
 
 GameController::GameController(PlayerPtr playerWhite, PlayerPtr playerBlack, game::Game game)
-    : GameController(std::make_shared<Shared>(), std::move(playerWhite), std::move(playerBlack), std::move(game)) {}
+    : GameController(std::make_shared<Shared>(), std::move(playerWhite), std::move(playerBlack),
+                     std::move(game)) {}
 
 GameController::GameController(PlayerPtr playerWhite, PlayerPtr playerBlack, const std::string& fen)
     : GameController(std::move(playerWhite), std::move(playerBlack), game::Game(fen)) {}
 
-GameController::GameController(PlayerPtr playerWhite, PlayerPtr playerBlack, board::Board board, int colorToMove)
-    : GameController(std::move(playerWhite), std::move(playerBlack), game::Game(std::move(board), colorToMove)) {}
+GameController::GameController(PlayerPtr playerWhite, PlayerPtr playerBlack, board::Board board,
+                               int colorToMove)
+    : GameController(std::move(playerWhite), std::move(playerBlack),
+                     game::Game(std::move(board), colorToMove)) {}
 
 GameController::GameController(PlayerPtr playerWhite, PlayerPtr playerBlack)
-    : GameController(std::move(playerWhite), std::move(playerBlack), board::Board(), game::Game::COLOR_WHITE) {}
+    : GameController(std::move(playerWhite), std::move(playerBlack), board::Board(),
+                     game::Game::COLOR_WHITE) {}
 
 GameController::GameController()
     : GameController(std::make_shared<player::PlayerHuman>("Undef White"),
@@ -239,12 +250,14 @@ std::optional<GameControllerResult> GameController::mapAndEnterResult(const engi
             log().severe("The engine selected no move");
             return std::nullopt;
         }
-        std::vector<move::Move> calculated = move::MoveTools::alterMoves(result.getCalculatedMoves(), board, color);
+        std::vector<move::Move> calculated =
+            move::MoveTools::alterMoves(result.getCalculatedMoves(), board, color);
         move::Move selected = move::MoveTools::alterMove(*selectedInput, board, color);
         if (enterMove) {
             log().fine([&] { return "EngineStats: " + result.getEngineStats(); });
             log().fine([&] {
-                return "Calculated moves list for next move by engine:" + move::MoveTools::getMovesDump(calculated);
+                return "Calculated moves list for next move by engine:" +
+                       move::MoveTools::getMovesDump(calculated);
             });
             game_.enterNextMove(*selectedInput);
             ++recordVersion_;
@@ -440,8 +453,7 @@ void GameController::removeGameControllerListener(GameControllerListener& listen
     listeners.erase(std::remove(listeners.begin(), listeners.end(), &listener), listeners.end());
 }
 
-template <typename Call>
-void GameController::notifyListeners(Call call) {
+template <typename Call> void GameController::notifyListeners(Call call) {
     std::lock_guard lock(shared_->lock);
     NotifyingScope scope(this);
     // A copy: a listener may add or remove listeners from inside its call.
@@ -455,12 +467,15 @@ void GameController::processComputeNextMoveFinishedEvent(const std::optional<Gam
     notifyListeners([&](GameControllerListener& listener) { listener.computeNextMoveFinished(result); });
 }
 
-void GameController::processComputeNextMoveDepthFinishedEvent(const std::optional<GameControllerResult>& result) {
+void GameController::processComputeNextMoveDepthFinishedEvent(
+    const std::optional<GameControllerResult>& result) {
     notifyListeners([&](GameControllerListener& listener) { listener.computeNextMoveDepthFinished(result); });
 }
 
-void GameController::processComputeNextLegalMovesFinishedEvent(const std::optional<GameControllerResult>& result) {
-    notifyListeners([&](GameControllerListener& listener) { listener.computeNextLegalMovesFinished(result); });
+void GameController::processComputeNextLegalMovesFinishedEvent(
+    const std::optional<GameControllerResult>& result) {
+    notifyListeners(
+        [&](GameControllerListener& listener) { listener.computeNextLegalMovesFinished(result); });
 }
 
 const GameController* GameController::getNotifyingController() {

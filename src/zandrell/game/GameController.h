@@ -97,7 +97,8 @@ public:
     // GameException, BoardException, ChessException or MoveException, or when the result selects
     // no move; the record is then unchanged. Other failures propagate (the engine thread's path
     // catches them and tells the listeners no result).
-    std::optional<GameControllerResult> mapAndEnterResult(const engines::EngineResult& result, bool enterMove);
+    std::optional<GameControllerResult> mapAndEnterResult(const engines::EngineResult& result,
+                                                          bool enterMove);
 
     // --- The record and the players (copies, taken under the lock) ---
 
@@ -169,7 +170,8 @@ private:
     struct Link;
     class EngineSearchListener;
 
-    GameController(std::shared_ptr<Shared> shared, PlayerPtr playerWhite, PlayerPtr playerBlack, game::Game game);
+    GameController(std::shared_ptr<Shared> shared, PlayerPtr playerWhite, PlayerPtr playerBlack,
+                   game::Game game);
 
     // Prepares a new engine for the side to move; lock held.
     EnginePtr prepareSearch();
@@ -177,8 +179,7 @@ private:
     // held.
     void deliverEngineResult(const engines::EngineResult* result, bool finished, bool enterMove,
                              std::uint64_t recordVersion);
-    template <typename Call>
-    void notifyListeners(Call call);
+    template <typename Call> void notifyListeners(Call call);
     // The PGN and FEN lines logged at fine level after a move was entered; lock held.
     void logPosition() const;
 

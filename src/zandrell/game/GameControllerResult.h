@@ -15,7 +15,8 @@ namespace pelworth::zandrell::game {
 class GameControllerResult {
 public:
     // The selected move, all root moves in the engine's order (best first), the statistics text.
-    GameControllerResult(move::Move selectedMove, std::vector<move::Move> calculatedMoves, std::string engineStats)
+    GameControllerResult(move::Move selectedMove, std::vector<move::Move> calculatedMoves,
+                         std::string engineStats)
         : selectedMove_(std::move(selectedMove)), calculatedMoves_(std::move(calculatedMoves)),
           engineStats_(std::move(engineStats)) {}
 

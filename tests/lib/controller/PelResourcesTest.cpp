@@ -9,9 +9,9 @@
 #include "lib/controller/PelBuiltInResources.h"
 #include "lib/controller/PelResources.h"
 #include "lib/controller/PelResourcesException.h"
+#include "lib/controller/WorkingFolder.h"
 #include "lib/exceptions/IOException.h"
 #include "lib/exceptions/IllegalArgumentException.h"
-#include "lib/controller/WorkingFolder.h"
 
 using pelworth::lib::controller::PelBuiltInResources;
 using pelworth::lib::controller::PelResources;
@@ -23,8 +23,7 @@ using pelworth::tests::WorkingFolder;
 
 namespace {
 
-template <typename F>
-std::string failureOf(F&& f) {
+template <typename F> std::string failureOf(F&& f) {
     try {
         f();
     } catch (const PelResourcesException& e) {
@@ -45,20 +44,32 @@ TEST(PelResourcesPropertiesTest, EntriesCommentsAndSeparators) {
         Table expected;
     };
     const Case cases[] = {
-        {"equals, colon and blank separate", "a=1\nb:2\nc 3\nd = 4\ne\t:\t5\n", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}}},
-        {"only the first separator counts", "k==v\nl=a=b\nm : :x\n", {{"k", "=v"}, {"l", "a=b"}, {"m", ":x"}}},
+        {"equals, colon and blank separate",
+         "a=1\nb:2\nc 3\nd = 4\ne\t:\t5\n",
+         {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}}},
+        {"only the first separator counts",
+         "k==v\nl=a=b\nm : :x\n",
+         {{"k", "=v"}, {"l", "a=b"}, {"m", ":x"}}},
         {"key alone has an empty value", "alone\nempty=\n", {{"alone", ""}, {"empty", ""}}},
-        {"comments and blank lines", "# a comment\n! another\n   # indented\n\n  \t\nk=v # not a comment\n", {{"k", "v # not a comment"}}},
+        {"comments and blank lines",
+         "# a comment\n! another\n   # indented\n\n  \t\nk=v # not a comment\n",
+         {{"k", "v # not a comment"}}},
         {"leading blanks of a line, trailing blanks of a value kept", "   k=v  \n", {{"k", "v  "}}},
         {"line ends of every kind", "a=1\r\nb=2\rc=3\nd=4", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}},
-        {"continued lines drop the next line's leading blanks", "k=one \\\n    two\\\r\n\tthree\n", {{"k", "one twothree"}}},
+        {"continued lines drop the next line's leading blanks",
+         "k=one \\\n    two\\\r\n\tthree\n",
+         {{"k", "one twothree"}}},
         {"an even number of backslashes does not continue", "k=a\\\\\nl=b\n", {{"k", "a\\"}, {"l", "b"}}},
         {"a comment does not continue", "# c \\\nk=v\n", {{"k", "v"}}},
         {"a continuation may start with #", "k=a\\\n#b\n", {{"k", "a#b"}}},
         {"backslash at the very end", "k=v\\", {{"k", "v"}}},
         {"escapes", "k=\\t\\n\\r\\f\\q\\\\\n", {{"k", "\t\n\r\fq\\"}}},
-        {"escaped separators in a key", "a\\=b=c\nd\\ e:f\ng\\:h i\n", {{"a=b", "c"}, {"d e", "f"}, {"g:h", "i"}}},
-        {"unicode escapes as UTF-8", "k=\\u0041\\u00e9\\u20AC\\uD83D\\uDE00\n", {{"k", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"}}},
+        {"escaped separators in a key",
+         "a\\=b=c\nd\\ e:f\ng\\:h i\n",
+         {{"a=b", "c"}, {"d e", "f"}, {"g:h", "i"}}},
+        {"unicode escapes as UTF-8",
+         "k=\\u0041\\u00e9\\u20AC\\uD83D\\uDE00\n",
+         {{"k", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"}}},
         {"Latin-1 bytes as UTF-8", "k=caf\xE9 \xA3\n", {{"k", "caf\xC3\xA9 \xC2\xA3"}}},
         {"a later key replaces an earlier one", "k=1\nk=2\n", {{"k", "2"}}},
         {"empty text", "", {}},
@@ -84,25 +95,56 @@ TEST(PelResourcesPropertiesTest, MalformedUnicodeEscapeIsRefused) {
 
 TEST(PelResourcesShippedTest, ShippedTableHoldsEveryKeyWithItsEnglishText) {
     const std::pair<const char*, const char*> expected[] = {
-        {"ApplicationTitle", "Zandrell"}, {"Menu.File", "File"}, {"Menu.File.NewGame", "New Game"},
-        {"Menu.File.LoadGame", "Load"}, {"Menu.File.SaveGame", "Save"}, {"Menu.File.Quit", "Quit"},
-        {"Menu.Game", "Game"}, {"Menu.Game.Settings", "Settings"}, {"Menu.Game.TakeBack", "Take back move"},
-        {"Menu.Game.TakeOver", "Make next move"}, {"Menu.Help", "Help"}, {"Menu.Help.About", "About"},
-        {"Common.HumanPlayerName", "Human player"}, {"Common.Ok", "Ok"}, {"Common.Cancel", "Cancel"},
-        {"Common.Save", "Save"}, {"Common.King", "King"}, {"Common.Queen", "Queen"}, {"Common.Knight", "Knight"},
-        {"Common.Bishop", "Bishop"}, {"Common.Rook", "Rook"}, {"Common.Pawn", "Pawn"},
-        {"Common.Promotion", "Promotion"}, {"Common.SelectPromotion", "Please select your promotion!"},
-        {"Setup.Title.NewGame", "New game"}, {"Setup.Title.SetupGame", "Setup game"}, {"Setup.Human", "H"},
-        {"Setup.Engine", "E"}, {"Setup.PlayerWhite", "White"}, {"Setup.PlayerBlack", "Black"}, {"Setup.Fen", "Fen"},
-        {"Setup.EngineSettings", "Engine settings"}, {"Setup.ContinueGame", "Continue game"},
-        {"Setup.NewGame", "Start new game"}, {"EngineSettings.Title", "Engine settings"},
-        {"EngineSettings.GameMode", "Game mode"}, {"EngineSettings.FixedDepth", "Fixed depth"},
+        {"ApplicationTitle", "Zandrell"},
+        {"Menu.File", "File"},
+        {"Menu.File.NewGame", "New Game"},
+        {"Menu.File.LoadGame", "Load"},
+        {"Menu.File.SaveGame", "Save"},
+        {"Menu.File.Quit", "Quit"},
+        {"Menu.Game", "Game"},
+        {"Menu.Game.Settings", "Settings"},
+        {"Menu.Game.TakeBack", "Take back move"},
+        {"Menu.Game.TakeOver", "Make next move"},
+        {"Menu.Help", "Help"},
+        {"Menu.Help.About", "About"},
+        {"Common.HumanPlayerName", "Human player"},
+        {"Common.Ok", "Ok"},
+        {"Common.Cancel", "Cancel"},
+        {"Common.Save", "Save"},
+        {"Common.King", "King"},
+        {"Common.Queen", "Queen"},
+        {"Common.Knight", "Knight"},
+        {"Common.Bishop", "Bishop"},
+        {"Common.Rook", "Rook"},
+        {"Common.Pawn", "Pawn"},
+        {"Common.Promotion", "Promotion"},
+        {"Common.SelectPromotion", "Please select your promotion!"},
+        {"Setup.Title.NewGame", "New game"},
+        {"Setup.Title.SetupGame", "Setup game"},
+        {"Setup.Human", "H"},
+        {"Setup.Engine", "E"},
+        {"Setup.PlayerWhite", "White"},
+        {"Setup.PlayerBlack", "Black"},
+        {"Setup.Fen", "Fen"},
+        {"Setup.EngineSettings", "Engine settings"},
+        {"Setup.ContinueGame", "Continue game"},
+        {"Setup.NewGame", "Start new game"},
+        {"EngineSettings.Title", "Engine settings"},
+        {"EngineSettings.GameMode", "Game mode"},
+        {"EngineSettings.FixedDepth", "Fixed depth"},
         {"EngineSettings.FixedTimePerMove", "Fixed time per move"},
-        {"EngineSettings.FixedTimePerGame", "Fixed time per x moves"}, {"EngineSettings.Sec", "Sec."},
-        {"EngineSettings.Moves", "Moves"}, {"Engine.Title", "Engine"}, {"Engine.MoveNow", "Move now!"},
-        {"About.Title", "About"}, {"About.GPL", "GPL"}, {"About.About", "About"}, {"About.Changelog", "Changelog"},
+        {"EngineSettings.FixedTimePerGame", "Fixed time per x moves"},
+        {"EngineSettings.Sec", "Sec."},
+        {"EngineSettings.Moves", "Moves"},
+        {"Engine.Title", "Engine"},
+        {"Engine.MoveNow", "Move now!"},
+        {"About.Title", "About"},
+        {"About.GPL", "GPL"},
+        {"About.About", "About"},
+        {"About.Changelog", "Changelog"},
     };
-    std::ifstream in(std::string(PEL_SOURCE_DIR) + "/resources/translations/translations.properties", std::ios::binary);
+    std::ifstream in(std::string(PEL_SOURCE_DIR) + "/resources/translations/translations.properties",
+                     std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     const std::string text = bytes.str();
@@ -137,7 +179,8 @@ TEST(PelResourcesShippedTest, EveryFileBelowResourcesIsBuiltInByteForByte) {
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "resources")) {
         const std::string name = std::filesystem::relative(entry.path(), root).generic_string();
-        if (!entry.is_regular_file() || entry.path().filename().string().starts_with(".") || name.ends_with("~")) {
+        if (!entry.is_regular_file() || entry.path().filename().string().starts_with(".") ||
+            name.ends_with("~")) {
             continue;
         }
         ++files;
@@ -195,7 +238,8 @@ TEST(PelResourcesTranslationsTest, LanguageFileBeforeTheCommonOneInEachPlace) {
         WorkingFolder cwd;
         if (c.fsLanguageFile != nullptr) {
             const std::string language = c.fsLanguageFile;
-            cwd.write("resources/translations/translations_" + language + ".properties", "Menu.File=fs-" + language + "\n");
+            cwd.write("resources/translations/translations_" + language + ".properties",
+                      "Menu.File=fs-" + language + "\n");
         }
         if (c.fsCommon) {
             cwd.write("resources/translations/translations.properties", "Menu.File=fs-common\n");
@@ -289,7 +333,8 @@ TEST(PelResourcesGuiTest, MissingEverywhereReportsTheBuiltInFailure) {
     WorkingFolder cwd;
     PelResources resources("en", "default");
     EXPECT_EQ(failureOf([&] { resources.loadGuiResource("none.txt"); }),
-              "PelResourcesException: GUI Resource file not found with classloader (resources/gui/default/none.txt)");
+              "PelResourcesException: GUI Resource file not found with classloader "
+              "(resources/gui/default/none.txt)");
 }
 
 TEST(PelResourcesGuiTest, LocatorPointsAtTheFileSystemFirstThenTheBuiltInCopy) {
@@ -303,7 +348,8 @@ TEST(PelResourcesGuiTest, LocatorPointsAtTheFileSystemFirstThenTheBuiltInCopy) {
 
     cwd.write("resources/gui/testskin/pieces.bin", "from file\r\n");
     const std::string file = resources.getGuiResource("pieces.bin");
-    EXPECT_EQ(file, "file:" + (std::filesystem::current_path() / "resources/gui/testskin/pieces.bin").string());
+    EXPECT_EQ(file,
+              "file:" + (std::filesystem::current_path() / "resources/gui/testskin/pieces.bin").string());
     // The locator gives the bytes as they are, line ends untouched.
     EXPECT_EQ(PelResources::readLocator(file), "from file\r\n");
 }
@@ -312,15 +358,18 @@ TEST(PelResourcesGuiTest, LocatorMissingEverywhereNamesBothFailures) {
     WorkingFolder cwd;
     PelResources resources("en", "default");
     EXPECT_EQ(failureOf([&] { resources.getGuiResource("none.gif"); }),
-              "PelResourcesException: File: PelResourcesException: GUI file not found (resources/gui/default/none.gif) "
+              "PelResourcesException: File: PelResourcesException: GUI file not found "
+              "(resources/gui/default/none.gif) "
               "Jar: PelResourcesException: GUI file not found in Jar (resources/gui/default/none.gif)");
     EXPECT_NE(failureOf([] { PelResources::readLocator("http://example.org/x"); }), "no failure");
-    EXPECT_NE(failureOf([] { PelResources::readLocator("builtin:resources/gui/default/none.gif"); }), "no failure");
+    EXPECT_NE(failureOf([] { PelResources::readLocator("builtin:resources/gui/default/none.gif"); }),
+              "no failure");
     try {
         PelResources::readLocator("file:" + (cwd.path() / "gone.gif").string());
         FAIL();
     } catch (const PelResourcesException& e) {
         EXPECT_EQ(e.toString(), "PelResourcesException: GUI file load failed");
-        EXPECT_NE(BaseException::chainText(std::current_exception()).find("Caused by: IOException: "), std::string::npos);
+        EXPECT_NE(BaseException::chainText(std::current_exception()).find("Caused by: IOException: "),
+                  std::string::npos);
     }
 }

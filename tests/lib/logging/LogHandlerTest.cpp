@@ -51,7 +51,8 @@ protected:
     void TearDown() override { Logger::resetAll(); }
 };
 
-const std::regex fileLine(R"(^[A-Z][a-z]{2} \d{1,2}, \d{4} \d{1,2}:\d{2}:\d{2} [AP]M\t\[([A-Z]+)\]\t\[([^\]]+)\]\t(.*)$)");
+const std::regex
+    fileLine(R"(^[A-Z][a-z]{2} \d{1,2}, \d{4} \d{1,2}:\d{2}:\d{2} [AP]M\t\[([A-Z]+)\]\t\[([^\]]+)\]\t(.*)$)");
 
 } // namespace
 
@@ -64,7 +65,8 @@ TEST_F(LogHandlerTest, RecordsOfTheHierarchyReachTheFileInTheFileLayout) {
     handler->setLevel(Level::INFO);
     app.addHandler(handler);
 
-    Logger::getLogger("pelworth.zandrell.clients.xboard.controller.XBoardController").info("Starting Zandrell 0.4.");
+    Logger::getLogger("pelworth.zandrell.clients.xboard.controller.XBoardController")
+        .info("Starting Zandrell 0.4.");
     Logger::getLogger("pelworth.zandrell.game.GameController").fine("not at INFO");
     Logger::getLogger("pelworth.zandrell.game.GameController").severe("Unexpected error");
     Logger::getLogger("elsewhere.Other").severe("outside the application logger");

@@ -50,10 +50,16 @@ TEST_F(LoggerTest, DisabledCallBuildsNoText) {
     auto& log = Logger::getLogger("t3");
     log.addHandler(handler);
     int built = 0;
-    log.fine([&] { ++built; return std::string("expensive"); });
+    log.fine([&] {
+        ++built;
+        return std::string("expensive");
+    });
     EXPECT_EQ(built, 0);
     log.setLevel(Level::ALL);
-    log.fine([&] { ++built; return std::string("expensive"); });
+    log.fine([&] {
+        ++built;
+        return std::string("expensive");
+    });
     EXPECT_EQ(built, 1);
     ASSERT_EQ(handler->records().size(), 1u);
 }

@@ -39,7 +39,8 @@ TEST(LoggingThreadsTest, RecordsFromManyThreadsArriveAsWholeLines) {
     }
     // Levels change while records flow.
     for (int i = 0; i < 50; ++i) {
-        Logger::getLogger("pelworth.t").setLevel(i % 2 == 0 ? std::optional<Level>(Level::FINEST) : std::nullopt);
+        Logger::getLogger("pelworth.t")
+            .setLevel(i % 2 == 0 ? std::optional<Level>(Level::FINEST) : std::nullopt);
     }
     for (auto& w : workers) {
         w.join();
@@ -47,7 +48,8 @@ TEST(LoggingThreadsTest, RecordsFromManyThreadsArriveAsWholeLines) {
     Logger::resetAll();
 
     std::ifstream in(file);
-    const std::regex line(R"(^[A-Z][a-z]{2} \d{1,2}, \d{4} \d{1,2}:\d{2}:\d{2} [AP]M\t\[FINE\]\t\[pelworth\.t\.Worker(\d)\]\tthread (\d) record \d+$)");
+    const std::regex line(
+        R"(^[A-Z][a-z]{2} \d{1,2}, \d{4} \d{1,2}:\d{2}:\d{2} [AP]M\t\[FINE\]\t\[pelworth\.t\.Worker(\d)\]\tthread (\d) record \d+$)");
     int count = 0;
     for (std::string text; std::getline(in, text); ++count) {
         std::smatch m;

@@ -38,7 +38,8 @@ protected:
         ::tzset();
     }
 
-    static std::chrono::system_clock::time_point at(int year, int month, int day, int hour, int minute, int second) {
+    static std::chrono::system_clock::time_point at(int year, int month, int day, int hour, int minute,
+                                                    int second) {
         std::tm t{};
         t.tm_year = year - 1900;
         t.tm_mon = month - 1;
@@ -86,8 +87,8 @@ TEST_F(PelLoggingFileFormatterTest, MediumDateAndTimeInEnglish) {
     };
     const Case cases[] = {
         {2026, 12, 21, 13, 59, 5, "Dec 21, 2026 1:59:05 PM"},
-        {2026, 1, 2, 0, 0, 0, "Jan 2, 2026 12:00:00 AM"},   // midnight is 12 AM
-        {2025, 7, 4, 12, 0, 9, "Jul 4, 2025 12:00:09 PM"},   // noon is 12 PM
+        {2026, 1, 2, 0, 0, 0, "Jan 2, 2026 12:00:00 AM"},  // midnight is 12 AM
+        {2025, 7, 4, 12, 0, 9, "Jul 4, 2025 12:00:09 PM"}, // noon is 12 PM
         {1999, 9, 30, 11, 5, 59, "Sep 30, 1999 11:05:59 AM"},
         {2030, 5, 31, 23, 45, 1, "May 31, 2030 11:45:01 PM"},
     };
@@ -98,51 +99,64 @@ TEST_F(PelLoggingFileFormatterTest, MediumDateAndTimeInEnglish) {
 
 TEST_F(PelLoggingFileFormatterTest, LineHasDateLevelSourceAndMessageSeparatedByTabs) {
     PelLoggingFileFormatter formatter;
-    auto r = record(Level::INFO, "pelworth.zandrell.clients.xboard.controller.XBoardController", "Starting Zandrell 0.4.");
+    auto r = record(Level::INFO, "pelworth.zandrell.clients.xboard.controller.XBoardController",
+                    "Starting Zandrell 0.4.");
     r.time = at(2026, 12, 21, 13, 59, 5);
-    EXPECT_EQ(formatter.format(r), "Dec 21, 2026 1:59:05 PM\t[INFO]\t[pelworth.zandrell.clients.xboard.controller."
-                                   "XBoardController]\tStarting Zandrell 0.4.\n");
+    EXPECT_EQ(formatter.format(r),
+              "Dec 21, 2026 1:59:05 PM\t[INFO]\t[pelworth.zandrell.clients.xboard.controller."
+              "XBoardController]\tStarting Zandrell 0.4.\n");
 }
 
 TEST(PelLoggingFormatterTest, LevelsAreNamedInEnglish) {
     PelLoggingConsoleFormatter console;
     PelLoggingFileFormatter file;
     const std::pair<Level, const char*> levels[] = {
-        {Level::SEVERE, "SEVERE"}, {Level::WARNING, "WARNING"}, {Level::INFO, "INFO"},    {Level::CONFIG, "CONFIG"},
-        {Level::FINE, "FINE"},     {Level::FINER, "FINER"},     {Level::FINEST, "FINEST"},
+        {Level::SEVERE, "SEVERE"}, {Level::WARNING, "WARNING"}, {Level::INFO, "INFO"},
+        {Level::CONFIG, "CONFIG"}, {Level::FINE, "FINE"},       {Level::FINER, "FINER"},
+        {Level::FINEST, "FINEST"},
     };
     for (const auto& [level, name] : levels) {
         EXPECT_EQ(console.format(record(level, "pelworth.X", "m")), std::string("[") + name + "] m\n");
-        EXPECT_NE(file.format(record(level, "pelworth.X", "m")).find(std::string("\t[") + name + "]\t[pelworth.X]\tm\n"),
+        EXPECT_NE(file.format(record(level, "pelworth.X", "m"))
+                      .find(std::string("\t[") + name + "]\t[pelworth.X]\tm\n"),
                   std::string::npos);
     }
 }
 
 TEST(PelLoggingFormatterTest, ConsoleLineHasNoTime) {
     PelLoggingConsoleFormatter formatter;
-    EXPECT_EQ(formatter.format(record(Level::INFO, "pelworth.A", "Shutdown Zandrell.")), "[INFO] Shutdown Zandrell.\n");
+    EXPECT_EQ(formatter.format(record(Level::INFO, "pelworth.A", "Shutdown Zandrell.")),
+              "[INFO] Shutdown Zandrell.\n");
     // A message that holds line breaks is written as it is.
     EXPECT_EQ(formatter.format(record(Level::FINE, "pelworth.A", "board:\n  a\n")), "[FINE] board:\n  a\n\n");
 }
 
 TEST(PelLoggingFormatterTest, AttachedExceptionIsFollowedByItsChainOfCauses) {
-    const std::string trace = "PelResourcesException: GUI file load failed\nCaused by: IOException: disk gone\n";
+    const std::string trace =
+        "PelResourcesException: GUI file load failed\nCaused by: IOException: disk gone\n";
     PelLoggingConsoleFormatter console;
-    EXPECT_EQ(console.format(record(Level::SEVERE, "pelworth.A", "Unexpected Exception, program halted !", chainedFailure())),
+    EXPECT_EQ(console.format(record(Level::SEVERE, "pelworth.A", "Unexpected Exception, program halted !",
+                                    chainedFailure())),
               "[SEVERE] Unexpected Exception, program halted !\n" + trace);
 
     PelLoggingFileFormatter file;
-    const std::string line = file.format(record(Level::SEVERE, "pelworth.A", "Unexpected error", chainedFailure()));
-    const std::regex layout(R"(^[A-Z][a-z]{2} \d{1,2}, \d{4} \d{1,2}:\d{2}:\d{2} [AP]M\t\[SEVERE\]\t\[pelworth\.A\]\tUnexpected error\n)");
+    const std::string line =
+        file.format(record(Level::SEVERE, "pelworth.A", "Unexpected error", chainedFailure()));
+    const std::regex layout(
+        R"(^[A-Z][a-z]{2} \d{1,2}, \d{4} \d{1,2}:\d{2}:\d{2} [AP]M\t\[SEVERE\]\t\[pelworth\.A\]\tUnexpected error\n)");
     EXPECT_TRUE(std::regex_search(line, layout)) << line;
-    EXPECT_TRUE(line.size() > trace.size() && line.compare(line.size() - trace.size(), trace.size(), trace) == 0) << line;
+    EXPECT_TRUE(line.size() > trace.size() &&
+                line.compare(line.size() - trace.size(), trace.size(), trace) == 0)
+        << line;
 }
 
 TEST(PelLoggingFormatterTest, StandardAndForeignExceptionsPrintWhatIsKnown) {
     PelLoggingConsoleFormatter console;
-    EXPECT_EQ(console.format(record(Level::SEVERE, "p", "x", std::make_exception_ptr(std::runtime_error("boom")))),
-              "[SEVERE] x\nstd::exception: boom\n");
-    EXPECT_EQ(console.format(record(Level::SEVERE, "p", "x", std::make_exception_ptr(42))), "[SEVERE] x\nunknown exception\n");
+    EXPECT_EQ(
+        console.format(record(Level::SEVERE, "p", "x", std::make_exception_ptr(std::runtime_error("boom")))),
+        "[SEVERE] x\nstd::exception: boom\n");
+    EXPECT_EQ(console.format(record(Level::SEVERE, "p", "x", std::make_exception_ptr(42))),
+              "[SEVERE] x\nunknown exception\n");
 }
 
 TEST(PelLoggingFormatterTest, TextsLongerThanAThousandCharactersAreCut) {

@@ -48,8 +48,7 @@ struct QuietSettings : PelControllerSettings {
     }
 };
 
-template <typename W>
-W* keyed(W* widget, const char* textKey, const char* englishDefault) {
+template <typename W> W* keyed(W* widget, const char* textKey, const char* englishDefault) {
     widget->setTextTranslationKey(textKey);
     widget->setTextTranslation(englishDefault);
     return widget;
@@ -96,7 +95,8 @@ struct Window {
         layout->setMenuBar(bar);
         layout->addWidget(panel);
         auto* inner = new QVBoxLayout(panel);
-        for (QWidget* w : std::initializer_list<QWidget*>{white, moveNow, human, fixedDepth, untranslated, unkeyed, missing, scroll, tabs}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{white, moveNow, human, fixedDepth, untranslated,
+                                                          unkeyed, missing, scroll, tabs}) {
             inner->addWidget(w);
         }
         scroll->setWidget(deep);
@@ -169,7 +169,9 @@ TEST_F(PelTranslationToolsTest, WalkingAgainAppliesChangedKeysAndStartsAnywhere)
 TEST_F(PelTranslationToolsTest, AFailingLookupReachesTheCaller) {
     class Failing : public PelController {
     public:
-        std::string getTranslation(std::string_view) override { throw PelResourcesException("File: x Jar: y"); }
+        std::string getTranslation(std::string_view) override {
+            throw PelResourcesException("File: x Jar: y");
+        }
     } failing;
     Window w;
     EXPECT_THROW(PelTranslationTools::translateComponents(failing, &w.root), PelResourcesException);

@@ -28,14 +28,17 @@ struct Widget {
 };
 
 const Widget widgets[] = {
-    {"PelLabel", [] { return new PelLabel; }, true, [](QObject* o) { return static_cast<QLabel*>(o)->text(); }},
-    {"PelButton", [] { return new PelButton; }, true, [](QObject* o) { return static_cast<QPushButton*>(o)->text(); }},
+    {"PelLabel", [] { return new PelLabel; }, true,
+     [](QObject* o) { return static_cast<QLabel*>(o)->text(); }},
+    {"PelButton", [] { return new PelButton; }, true,
+     [](QObject* o) { return static_cast<QPushButton*>(o)->text(); }},
     {"PelToggleButton", [] { return new PelToggleButton; }, true,
      [](QObject* o) { return static_cast<QPushButton*>(o)->text(); }},
     {"PelRadioButton", [] { return new PelRadioButton; }, true,
      [](QObject* o) { return static_cast<QRadioButton*>(o)->text(); }},
     {"PelMenu", [] { return new PelMenu; }, true, [](QObject* o) { return static_cast<QMenu*>(o)->title(); }},
-    {"PelMenuItem", [] { return new PelMenuItem; }, true, [](QObject* o) { return static_cast<QAction*>(o)->text(); }},
+    {"PelMenuItem", [] { return new PelMenuItem; }, true,
+     [](QObject* o) { return static_cast<QAction*>(o)->text(); }},
     {"PelMenuBar", [] { return new PelMenuBar; }, false, nullptr},
     {"PelTabbedPane", [] { return new PelTabbedPane; }, true, nullptr},
 };

@@ -33,7 +33,8 @@ inline std::vector<std::string> sanMoves(const GameController& controller) {
 inline void playRandomGame(GameController& controller, std::mt19937& random, int maxPlies) {
     for (int ply = 0; ply < maxPlies && controller.getCurrentGameState().gameOpen(); ++ply) {
         const std::vector<move::Move> legal = controller.getCurrentLegalMoves();
-        const move::Move& pick = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
+        const move::Move& pick =
+            legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
         controller.enterNextMove(move::MoveInput(pick.getFrom(), pick.getTo(), pick.getPromotion()));
     }
 }

@@ -141,7 +141,7 @@ TEST(GameController, PromotionQuestionIsForwarded) {
     EXPECT_THROW(controller.enterNextMove(MoveInput("b7", "b8")), game::GameIllegalMoveException);
     controller.enterNextMove(MoveInput("b7", "b8", board::Board::PIECE_QUEEN));
     EXPECT_EQ(controller.getLastMove().getSanDescription(), "b8=Q+");
-    EXPECT_EQ(controller.getCurrentLegalMoves().size(), 3u);  // Kd7, Ke7, Kf7 (d8 and f8 covered)
+    EXPECT_EQ(controller.getCurrentLegalMoves().size(), 3u); // Kd7, Ke7, Kf7 (d8 and f8 covered)
 }
 
 TEST(GameController, ListenerListHasNoDuplicatesAndKeepsItsOrder) {
@@ -149,7 +149,7 @@ TEST(GameController, ListenerListHasNoDuplicatesAndKeepsItsOrder) {
     RecordingListener first;
     RecordingListener second;
     RecordingListener stranger;
-    controller.removeGameControllerListener(stranger);  // never had one: nothing happens
+    controller.removeGameControllerListener(stranger); // never had one: nothing happens
     controller.addGameControllerListener(first);
     controller.addGameControllerListener(second);
     controller.addGameControllerListener(first);
@@ -206,8 +206,8 @@ engines::EngineResult resultOf(std::optional<MoveInput> selected, std::vector<Mo
 TEST(GameController, EngineResultsAreConvertedAgainstTheCurrentPosition) {
     GameController controller;
     playSan(controller, {"e4", "e5"});
-    const auto result = resultOf(MoveInput("g1", "f3"), {MoveInput("g1", "f3"), MoveInput("d1", "h5"),
-                                                         MoveInput("f1", "c4")});
+    const auto result = resultOf(MoveInput("g1", "f3"),
+                                 {MoveInput("g1", "f3"), MoveInput("d1", "h5"), MoveInput("f1", "c4")});
 
     const auto converted = controller.mapAndEnterResult(result, false);
     ASSERT_TRUE(converted);
@@ -229,7 +229,8 @@ TEST(GameController, ResultThatCannotBeEnteredGivesNoResultAndChangesNothing) {
     GameController controller;
     const std::string fen = controller.getFEN();
     // A pawn move of three squares: annotated without complaint, refused by the record.
-    EXPECT_FALSE(controller.mapAndEnterResult(resultOf(MoveInput("e2", "e5"), {MoveInput("e2", "e5")}), true));
+    EXPECT_FALSE(
+        controller.mapAndEnterResult(resultOf(MoveInput("e2", "e5"), {MoveInput("e2", "e5")}), true));
     // No selected move at all.
     EXPECT_FALSE(controller.mapAndEnterResult(resultOf(std::nullopt, {}), true));
     EXPECT_EQ(controller.getFEN(), fen);
@@ -252,7 +253,7 @@ TEST(GameController, SearchesNeedAnEnginePlayerToMove) {
     }
     EXPECT_THROW(controller.getCurrentEngine(), GameControllerException);
     EXPECT_FALSE(controller.getCalculatingEngine());
-    controller.engineMoveNow();  // no search yet: nothing happens
+    controller.engineMoveNow(); // no search yet: nothing happens
 }
 
 TEST(GameController, EngineThatCannotBeCreatedGivesItsReason) {

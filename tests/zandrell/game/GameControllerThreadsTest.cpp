@@ -162,7 +162,8 @@ TEST(GameControllerThreads, HumanAgainstEngineExchangesMoves) {
         const std::vector<move::Move> legal = controller.getCurrentLegalMoves();
         const move::Move& mine = legal[random() % legal.size()];
         controller.enterNextMove(move::MoveInput(mine.getFrom(), mine.getTo(), mine.getPromotion()));
-        EXPECT_THROW(controller.enterNextMove(std::string("Ke2")), GameControllerException);  // not the human's turn
+        EXPECT_THROW(controller.enterNextMove(std::string("Ke2")),
+                     GameControllerException); // not the human's turn
         controller.computeNextMove(true);
         ASSERT_TRUE(listener.waitForFinished(round));
         ASSERT_TRUE(listener.finished.back());
@@ -205,9 +206,11 @@ TEST(GameControllerThreads, DepthReportsNeverEnterAndTheFinalReportComesAfterThe
         EXPECT_TRUE(result);
         sizes.push_back(controller.getGame().getHistoryMoves().size());
     };
-    listener.onFinished = [&](const Result&) { sizes.push_back(controller.getGame().getHistoryMoves().size()); };
+    listener.onFinished = [&](const Result&) {
+        sizes.push_back(controller.getGame().getHistoryMoves().size());
+    };
     controller.addGameControllerListener(listener);
-    controller.addGameControllerListener(listener);  // once only
+    controller.addGameControllerListener(listener); // once only
     controller.computeNextMove(true);
     ASSERT_TRUE(listener.waitForFinished(1));
     waitForEngine(controller);
@@ -266,7 +269,8 @@ TEST(GameControllerThreads, MoveNowEndsTheSearchWithItsBestMove) {
     ASSERT_TRUE(listener.finished[0]);
     EXPECT_LT(listener.depths.size(), 30u);
     EXPECT_EQ(sanMoves(controller).size(), 1u);
-    EXPECT_EQ(controller.getLastMove().getSanDescription(), listener.finished[0]->getSelectedMove().getSanDescription());
+    EXPECT_EQ(controller.getLastMove().getSanDescription(),
+              listener.finished[0]->getSelectedMove().getSanDescription());
 
     // After the search has ended a stop request does nothing.
     controller.engineMoveNow();
@@ -309,7 +313,8 @@ TEST(GameControllerThreads, SynchronousResultForAChangedGameIsDropped) {
     script->hold = true;
     GameController controller(human("W"), testsupport::enginePlayer("tests.Scripted.StaleNow"));
     controller.enterNextMove(std::string("d4"));
-    Result result = GameControllerResult(move::Move("a1", "a1", 0, 0, false, -1, -1, {}, false, false, false, false, false), {}, "");
+    Result result = GameControllerResult(
+        move::Move("a1", "a1", 0, 0, false, -1, -1, {}, false, false, false, false, false), {}, "");
     std::thread searcher([&] { result = controller.computeNextMoveNow(true); });
     ASSERT_TRUE(script->waitUntilHeld());
     controller.takeBackMove();
@@ -324,7 +329,8 @@ TEST(GameControllerThreads, ResultOfADestroyedControllerIsDropped) {
     script->hold = true;
     script->depthReports = 1;
     WaitingListener listener;
-    auto controller = std::make_unique<GameController>(testsupport::enginePlayer("tests.Scripted.Gone"), human("B"));
+    auto controller =
+        std::make_unique<GameController>(testsupport::enginePlayer("tests.Scripted.Gone"), human("B"));
     controller->addGameControllerListener(listener);
     controller->computeNextMove(true);
     ASSERT_TRUE(script->waitUntilHeld());

@@ -82,7 +82,8 @@ public:
     }
 
 private:
-    std::shared_ptr<const engines::EngineResult> result(const std::vector<move::MoveInput>& legal, int depth) const {
+    std::shared_ptr<const engines::EngineResult> result(const std::vector<move::MoveInput>& legal,
+                                                        int depth) const {
         std::vector<move::MoveInput> scored = legal;
         for (std::size_t i = 0; i < scored.size(); ++i) {
             scored[i].setScore(static_cast<int32_t>(100 - i));

@@ -12,7 +12,9 @@ PelFileFilter::PelFileFilter(const QString& extension, const QString& descriptio
 
 PelFileFilter::PelFileFilter(const QString& extension) : extensions_{extension} {}
 
-QString PelFileFilter::getDescription() const { return description_; }
+QString PelFileFilter::getDescription() const {
+    return description_;
+}
 
 bool PelFileFilter::accept(const QFileInfo* file) const {
     if (file == nullptr) {
@@ -42,7 +44,8 @@ QString PelFileFilter::toNameFilter() const {
         for (const QChar c : extension) {
             if (c.toLower() != c.toUpper()) {
                 pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-            } else if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('*') || c == QLatin1Char('?')) {
+            } else if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('*') ||
+                       c == QLatin1Char('?')) {
                 pattern += QLatin1Char('[') + c + QLatin1Char(']');
             } else {
                 pattern += c;

@@ -12,7 +12,9 @@ void PelTableModel::setTable(const QList<QStringList>& table) {
     endResetModel();
 }
 
-void PelTableModel::setHeaderWidth(const QList<int>& headerWidth) { headerWidth_ = headerWidth; }
+void PelTableModel::setHeaderWidth(const QList<int>& headerWidth) {
+    headerWidth_ = headerWidth;
+}
 
 void PelTableModel::setHeader(const QStringList& header) {
     header_ = header;
@@ -48,7 +50,9 @@ QString PelTableModel::getValueAt(int row, int column) const {
     return table_[row][column];
 }
 
-int PelTableModel::getRowCount() const { return static_cast<int>(table_.size()); }
+int PelTableModel::getRowCount() const {
+    return static_cast<int>(table_.size());
+}
 
 QString PelTableModel::getColumnName(int column) const {
     if (column < 0 || column >= header_.size()) {
@@ -57,9 +61,13 @@ QString PelTableModel::getColumnName(int column) const {
     return header_[column];
 }
 
-int PelTableModel::getColumnCount() const { return columnCount_; }
+int PelTableModel::getColumnCount() const {
+    return columnCount_;
+}
 
-int PelTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : getRowCount(); }
+int PelTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : getRowCount();
+}
 
 int PelTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max(0, getColumnCount());

@@ -9,17 +9,27 @@ static_assert(PelTextFieldFilter::ALPHA_NUMERIC.size() == 64);
 static_assert(PelTextFieldFilter::ANYTHING_ELSE.size() == 129);
 static_assert(PelTextFieldFilter::ALL.size() == 193);
 
-PelTextFieldFilter::PelTextFieldFilter(QObject* parent) : QValidator(parent), acceptedChars_(ALL.toString()) {}
+PelTextFieldFilter::PelTextFieldFilter(QObject* parent)
+    : QValidator(parent), acceptedChars_(ALL.toString()) {}
 
-void PelTextFieldFilter::setMaxLength(int maxLength) { maxLength_ = maxLength; }
+void PelTextFieldFilter::setMaxLength(int maxLength) {
+    maxLength_ = maxLength;
+}
 
-void PelTextFieldFilter::setAcceptedCharacters(const QString& acceptedChars) { acceptedChars_ = acceptedChars; }
+void PelTextFieldFilter::setAcceptedCharacters(const QString& acceptedChars) {
+    acceptedChars_ = acceptedChars;
+}
 
-int PelTextFieldFilter::getMaxLength() const { return maxLength_; }
+int PelTextFieldFilter::getMaxLength() const {
+    return maxLength_;
+}
 
-QString PelTextFieldFilter::getAcceptedCharacters() const { return acceptedChars_; }
+QString PelTextFieldFilter::getAcceptedCharacters() const {
+    return acceptedChars_;
+}
 
-QString PelTextFieldFilter::filteredInsert(const QString& text, int offset, const QString& s, int& inserted) const {
+QString PelTextFieldFilter::filteredInsert(const QString& text, int offset, const QString& s,
+                                           int& inserted) const {
     inserted = 0;
     if (s.isNull()) {
         return text;
@@ -105,13 +115,15 @@ void PelTextFieldFilter::attach(QLineEdit* field) {
         return;
     }
     // The field may hold a model of ours already; that one lets go of it.
-    if (auto* previous = qobject_cast<const PelTextFieldFilter*>(field_->validator()); previous && previous != this) {
+    if (auto* previous = qobject_cast<const PelTextFieldFilter*>(field_->validator());
+        previous && previous != this) {
         const_cast<PelTextFieldFilter*>(previous)->attach(nullptr);
     }
     field_->setValidator(this);
     // Any change of the field's text (an accepted edit, or text set past the model) is the
     // document's text from then on.
-    fieldConnection_ = connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { content_ = text; });
+    fieldConnection_ =
+        connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { content_ = text; });
     field_->QLineEdit::setText(content_);
 }
 

@@ -16,8 +16,8 @@ using lib::exceptions::BaseException;
 
 const std::string Dovrane::DEFAULT_ENGINE = game::player::EngineRegistry::ZANDRELL_ENGINE;
 
-std::optional<game::GameControllerResult> Dovrane::computeNextMove(const std::string& fen,
-                                                                   const std::shared_ptr<EngineSettings>& settings) {
+std::optional<game::GameControllerResult>
+Dovrane::computeNextMove(const std::string& fen, const std::shared_ptr<EngineSettings>& settings) {
     auto player = game::player::PlayerTools::createPlayerEngine(DEFAULT_ENGINE, settings);
     game::GameController controller(player, player, fen);
     return controller.computeNextMoveNow(true);

@@ -32,14 +32,15 @@ public:
     // failure (with its causes) on standard error and returns 1. The arguments are ignored.
     static int main(const std::vector<std::string>& arguments);
     // The same with the given settings and streams, for tests.
-    static int run(const std::shared_ptr<engines::EngineSettings>& settings, std::ostream& out, std::ostream& err);
+    static int run(const std::shared_ptr<engines::EngineSettings>& settings, std::ostream& out,
+                   std::ostream& err);
 
     // One engine player of the kind DEFAULT_ENGINE with these settings (shared) plays both sides of
     // a game controller built from the FEN text; runs its search, waits for it and enters the move.
     // Absent when the engine's answer could not be converted or entered. Throws
     // GameControllerException (bad FEN, no engine, a search without result).
-    static std::optional<game::GameControllerResult> computeNextMove(
-        const std::string& fen, const std::shared_ptr<engines::EngineSettings>& settings);
+    static std::optional<game::GameControllerResult>
+    computeNextMove(const std::string& fen, const std::shared_ptr<engines::EngineSettings>& settings);
 };
 
 } // namespace pelworth::zandrell::clients::dovrane

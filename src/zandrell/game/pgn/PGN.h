@@ -41,7 +41,8 @@ public:
     static constexpr std::size_t MAX_LINE_LENGTH = 78;
 
     // The FEN record of the standard starting position.
-    static constexpr const char* STANDARD_START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    static constexpr const char* STANDARD_START_FEN =
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
     // The PGN text of the controller's game. Holds the controller's lock while it reads the record.
     // Throws PlayerException when a player's name cannot be had (an engine player without engine).

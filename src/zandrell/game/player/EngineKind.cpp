@@ -8,7 +8,8 @@
 
 namespace pelworth::zandrell::game::player {
 
-EngineKind::EngineKind(std::string name, Factory factory) : name_(std::move(name)), factory_(std::move(factory)) {}
+EngineKind::EngineKind(std::string name, Factory factory)
+    : name_(std::move(name)), factory_(std::move(factory)) {}
 
 std::shared_ptr<engines::Engine> EngineKind::newInstance() const {
     if (!factory_) {
@@ -21,8 +22,8 @@ std::shared_ptr<engines::Engine> EngineKind::newInstance() const {
         throw PlayerException("InstantiationException", std::current_exception());
     }
     if (!engine) {
-        throw PlayerException("InstantiationException",
-                              std::make_exception_ptr(PlayerException("The factory of " + name_ + " made no engine")));
+        throw PlayerException("InstantiationException", std::make_exception_ptr(PlayerException(
+                                                            "The factory of " + name_ + " made no engine")));
     }
     return engine;
 }

@@ -35,8 +35,9 @@ public:
     // The settings object the player hands to its engines.
     const SettingsPtr& getEngineSettings() const noexcept { return engineSettings_; }
     // A new engine of the kind, given the current values of getEngineSettings(); shared with the
-    // caller (engines live in std::shared_ptr). Throws PlayerException when the kind cannot create one ("InstantiationException"
-    // with the cause, or "No engine registered as: <name>" for a kind without engine).
+    // caller (engines live in std::shared_ptr). Throws PlayerException when the kind cannot create one
+    // ("InstantiationException" with the cause, or "No engine registered as: <name>" for a kind without
+    // engine).
     std::shared_ptr<engines::Engine> getEngineInstance() const;
     // The engine kind.
     const EngineKind& getEngineClass() const noexcept { return engineClass_; }

@@ -12,7 +12,8 @@ std::shared_ptr<PlayerHuman> PlayerTools::createPlayerHuman(const std::string& n
 
 std::shared_ptr<PlayerEngine> PlayerTools::createPlayerEngine(const std::string& engineClassName,
                                                               PlayerEngine::SettingsPtr engineSettings) {
-    return std::make_shared<PlayerEngine>(EngineRegistry::forName(engineClassName), std::move(engineSettings));
+    return std::make_shared<PlayerEngine>(EngineRegistry::forName(engineClassName),
+                                          std::move(engineSettings));
 }
 
 } // namespace pelworth::zandrell::game::player

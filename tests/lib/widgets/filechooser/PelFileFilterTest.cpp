@@ -15,7 +15,7 @@ TEST(PelFileFilterTest, FoldersPassAndFilesPassByExtensionInAnyCase) {
     const QString folder = QString::fromStdString(TempHome::makeFolder("chooser").string());
     PelFileFilter filter("pgn", "PGN - Portable Game Notation");
     const std::pair<const char*, bool> names[] = {
-        {"game.pgn", true}, {"GAME.Pgn", true}, {"a.b.pgn", true}, {"pgn", false},
+        {"game.pgn", true}, {"GAME.Pgn", true}, {"a.b.pgn", true},       {"pgn", false},
         {".pgn", false},    {"game.", false},   {"game.pgn.txt", false}, {"gamepgn", false},
     };
     for (const auto& [name, accepted] : names) {
@@ -37,5 +37,6 @@ TEST(PelFileFilterTest, SeveralExtensionsNoneAndDescriptions) {
     EXPECT_EQ(none.getDescription(), "nothing");
     EXPECT_EQ(PelFileFilter("pgn", "PGN - Portable Game Notation").toNameFilter(),
               "PGN - Portable Game Notation (*.[pP][gG][nN])");
-    EXPECT_EQ(PelFileFilter(QStringList{"pgn", "t7"}).toNameFilter(), "*.[pP][gG][nN] *.[tT]7 (*.[pP][gG][nN] *.[tT]7)");
+    EXPECT_EQ(PelFileFilter(QStringList{"pgn", "t7"}).toNameFilter(),
+              "*.[pP][gG][nN] *.[tT]7 (*.[pP][gG][nN] *.[tT]7)");
 }

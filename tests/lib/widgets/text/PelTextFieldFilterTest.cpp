@@ -57,14 +57,16 @@ TEST(PelTextFieldFilterTest, InsertionIsCutToTheRoomLeftThenRefusedWholeForAFore
         {"inserted at the offset", PelTextFieldFilter::ALL.toString(), -1, "ad", 1, "bc", "abcd"},
         {"case matters", "abc", -1, "", 0, "A", ""},
         {"length 0 refuses everything", PelTextFieldFilter::ALL.toString(), 0, "", 0, "a", ""},
-        {"a negative length other than -1 refuses everything", PelTextFieldFilter::ALL.toString(), -5, "", 0, "a", ""},
+        {"a negative length other than -1 refuses everything", PelTextFieldFilter::ALL.toString(), -5, "", 0,
+         "a", ""},
         {"an empty insertion changes nothing", PelTextFieldFilter::ALL.toString(), 0, "", 0, "", ""},
         {"a null insertion changes nothing", PelTextFieldFilter::ALL.toString(), -1, "x", 0, QString(), "x"},
-        {"accented e refused by default", PelTextFieldFilter::ALL.toString(), -1, "", 0, QString::fromUtf8("caf\u00e9"), ""},
+        {"accented e refused by default", PelTextFieldFilter::ALL.toString(), -1, "", 0,
+         QString::fromUtf8("caf\u00e9"), ""},
         {"line break refused", PelTextFieldFilter::ALL.toString(), -1, "", 0, "a\nb", ""},
         {"tab refused", PelTextFieldFilter::ALL.toString(), -1, "", 0, "a\tb", ""},
-        {"pound and euro accepted", PelTextFieldFilter::ALL.toString(), -1, "", 0, QString::fromUtf8("\u00a3 \u20ac"),
-         QString::fromUtf8("\u00a3 \u20ac")},
+        {"pound and euro accepted", PelTextFieldFilter::ALL.toString(), -1, "", 0,
+         QString::fromUtf8("\u00a3 \u20ac"), QString::fromUtf8("\u00a3 \u20ac")},
     };
     for (const auto& c : cases) {
         PelTextFieldFilter filter;
@@ -88,7 +90,7 @@ TEST(PelTextFieldFilterTest, NewSettingsApplyToLaterInsertionsOnly) {
     // Removal is unrestricted; then there is room again, for accepted characters only.
     filter.remove(1, 4);
     EXPECT_EQ(filter.getText(), "af");
-    EXPECT_EQ(filter.insertString(1, "ax"), 0); // cut to "a", which is refused
+    EXPECT_EQ(filter.insertString(1, "ax"), 0);  // cut to "a", which is refused
     EXPECT_EQ(filter.insertString(1, "xyz"), 1); // cut to "x", which is accepted
     EXPECT_EQ(filter.getText(), "axf");
 }

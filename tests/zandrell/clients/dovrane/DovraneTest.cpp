@@ -20,10 +20,10 @@ namespace {
 // Every legal Black move of the driver's position, SAN to coordinates (king a8, rooks a7 and a6,
 // pawn a2 blocked by the white king on a1).
 const std::map<std::string, std::string> legalMoves = {
-    {"Kb8", "a8b8"}, {"Kb7", "a8b7"}, {"Rb7", "a7b7"}, {"Rc7", "a7c7"}, {"Rd7", "a7d7"}, {"Re7", "a7e7"},
-    {"Rf7", "a7f7"}, {"Rg7", "a7g7"}, {"Rh7", "a7h7"}, {"Rb6", "a6b6"}, {"Rc6", "a6c6"}, {"Rd6", "a6d6"},
-    {"Re6", "a6e6"}, {"Rf6", "a6f6"}, {"Rg6", "a6g6"}, {"Rh6", "a6h6"}, {"Ra5", "a6a5"}, {"Ra4", "a6a4"},
-    {"Ra3", "a6a3"},
+    {"Kb8", "a8b8"}, {"Kb7", "a8b7"}, {"Rb7", "a7b7"}, {"Rc7", "a7c7"}, {"Rd7", "a7d7"},
+    {"Re7", "a7e7"}, {"Rf7", "a7f7"}, {"Rg7", "a7g7"}, {"Rh7", "a7h7"}, {"Rb6", "a6b6"},
+    {"Rc6", "a6c6"}, {"Rd6", "a6d6"}, {"Re6", "a6e6"}, {"Rf6", "a6f6"}, {"Rg6", "a6g6"},
+    {"Rh6", "a6h6"}, {"Ra5", "a6a5"}, {"Ra4", "a6a4"}, {"Ra3", "a6a3"},
 };
 
 std::shared_ptr<EngineSettings> depthSettings(int depth) {

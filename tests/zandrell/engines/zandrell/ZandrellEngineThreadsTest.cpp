@@ -277,8 +277,8 @@ namespace {
 TEST(ZandrellEngineThreadsTest, TimerOfASearchThatEndedEarlyLetsTheEngineGo) {
     std::weak_ptr<ZandrellEngine> watched;
     {
-        Search s = configure("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVE,
-                             6, 2);
+        Search s = configure("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1",
+                             EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVE, 6, 2);
         EngineSettings settings;
         settings.GAME_MODE = EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVE;
         settings.FIXED_TIME_PER_MOVE = 60;

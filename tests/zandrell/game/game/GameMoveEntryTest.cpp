@@ -21,13 +21,13 @@
 #include "lib/logging/Level.h"
 #include "lib/logging/LogRecord.h"
 #include "lib/logging/Logger.h"
+#include "support/LogRecorder.h"
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/chess/Chess.h"
 #include "zandrell/game/game/Game.h"
 #include "zandrell/game/move/Move.h"
 #include "zandrell/game/move/MoveInput.h"
 #include "zandrell/game/move/MoveTools.h"
-#include "support/LogRecorder.h"
 
 using namespace pelworth::zandrell::game;
 using board::Board;

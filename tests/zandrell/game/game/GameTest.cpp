@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/logging/Logger.h"
+#include "support/LogRecorder.h"
 #include "support/PerftTable.h"
 #include "zandrell/game/GameControllerException.h"
 #include "zandrell/game/board/Board.h"
@@ -18,7 +19,6 @@
 #include "zandrell/game/game/GameState.h"
 #include "zandrell/game/move/Move.h"
 #include "zandrell/game/move/MoveInput.h"
-#include "support/LogRecorder.h"
 
 using namespace pelworth::zandrell::game;
 using board::Board;

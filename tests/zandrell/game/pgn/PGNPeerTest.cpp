@@ -75,8 +75,12 @@ TEST(PGNPeer, PgnExtractAcceptsTheWritersGamesAndWeReadItsOutput) {
     std::vector<std::unique_ptr<GameController>> written;
     std::mt19937 random(99);
     const std::vector<std::string> starts = {
-        "", "", "", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
-        "r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 4 9", "8/4P3/8/8/8/2k5/8/K7 w - - 0 60"};
+        "",
+        "",
+        "",
+        "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+        "r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w KQkq - 4 9",
+        "8/4P3/8/8/8/2k5/8/K7 w - - 0 60"};
     for (std::size_t i = 0; i < starts.size(); ++i) {
         auto white = std::make_shared<player::PlayerHuman>(i == 1 ? "Jo \"Kid\" \\o/" : "White");
         auto black = std::make_shared<player::PlayerHuman>("Black " + std::to_string(i));
@@ -109,7 +113,8 @@ TEST(PGNPeer, PgnExtractAcceptsTheWritersGamesAndWeReadItsOutput) {
         SCOPED_TRACE(i);
         EXPECT_EQ(testsupport::sanMoves(*read[i]), testsupport::sanMoves(*written[i]));
         EXPECT_EQ(read[i]->getPlayerWhite()->getPlayerName(), written[i]->getPlayerWhite()->getPlayerName());
-        EXPECT_EQ(read[i]->getGame().getHistoryBoards().front(), written[i]->getGame().getHistoryBoards().front());
+        EXPECT_EQ(read[i]->getGame().getHistoryBoards().front(),
+                  written[i]->getGame().getHistoryBoards().front());
     }
 }
 

@@ -86,7 +86,8 @@ TEST(PGNReader, ManyGamesOfTheWritersOwnOutputReadBackInOrder) {
     Games written;
     std::string text;
     for (int i = 0; i < 12; ++i) {
-        auto game = std::make_unique<GameController>(human("White " + std::to_string(i)), human("Black " + std::to_string(i)));
+        auto game = std::make_unique<GameController>(human("White " + std::to_string(i)),
+                                                     human("Black " + std::to_string(i)));
         game->setEventDate("2020.01." + std::to_string(10 + i));
         testsupport::playRandomGame(*game, random, 30 + 9 * i);
         text += PGN::exportPGN(*game) + "\n\n";
@@ -110,9 +111,9 @@ TEST(PGNReader, ManyGamesOfTheWritersOwnOutputReadBackInOrder) {
 }
 
 TEST(PGNReader, SetUpPositionReadsBackIntoTheStartingPosition) {
-    for (const std::string fen : {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 40",
-                                  "r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6 5 12",
-                                  "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"}) {
+    for (const std::string fen :
+         {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 40", "r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6 5 12",
+          "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"}) {
         SCOPED_TRACE(fen);
         GameController written(human("W"), human("B"), fen);
         std::mt19937 random(11);
@@ -172,7 +173,8 @@ TEST(PGNReader, MovetextFormsReadTheSameMoves) {
 }
 
 TEST(PGNReader, WindowsLineEndsAreRead) {
-    const Games games = PGN::importPGN("[White \"A\"]\r\n[Black \"B\"]\r\n\r\n1.e4 e5 *\r\n\r\n[White \"C\"]\r\n\r\n1.d4 *\r\n");
+    const Games games = PGN::importPGN(
+        "[White \"A\"]\r\n[Black \"B\"]\r\n\r\n1.e4 e5 *\r\n\r\n[White \"C\"]\r\n\r\n1.d4 *\r\n");
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(blackName(*games[0]), "B");
     EXPECT_EQ(sanMoves(*games[1]), Sans{"d4"});
@@ -222,11 +224,11 @@ TEST(PGNReader, TagValuesAsOlderTextWritesThem) {
     };
     const std::vector<Case> cases = {
         {"[White \"\"]", ""},
-        {"[White \"He said \"hi\"\"]", "He said \"hi\""},  // bare quotes inside the value
+        {"[White \"He said \"hi\"\"]", "He said \"hi\""}, // bare quotes inside the value
         {"[White \"x\"] trailing words", "x"},
         {"[White \"x\" ]", "x"},
         {"[ White \"x\"]", "x"},
-        {"[White \"a\\b\"]", "a\\b"},  // a backslash before another letter stays
+        {"[White \"a\\b\"]", "a\\b"}, // a backslash before another letter stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -250,7 +252,8 @@ TEST(PGNReader, MalformedTagLinesAreAPGNException) {
 }
 
 TEST(PGNReader, TagNamesAreCaseSensitiveAndOthersIgnored) {
-    const auto game = PGN::importFirstPGN("[white \"lower\"]\n[BLACK \"upper\"]\n[ECO \"C20\"]\n[Annotator \"x\"]\n\n1.e4 *\n");
+    const auto game = PGN::importFirstPGN(
+        "[white \"lower\"]\n[BLACK \"upper\"]\n[ECO \"C20\"]\n[Annotator \"x\"]\n\n1.e4 *\n");
     EXPECT_EQ(whiteName(*game), "Undef White");
     EXPECT_EQ(blackName(*game), "Undef Black");
     EXPECT_FALSE(game->getEventDate());

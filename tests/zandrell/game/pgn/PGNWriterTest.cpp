@@ -17,8 +17,8 @@
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "zandrell/engines/EngineSettings.h"
-#include "zandrell/game/GameController.h"
 #include "zandrell/game/ControlTestSupport.h"
+#include "zandrell/game/GameController.h"
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/game/Game.h"
 #include "zandrell/game/pgn/PGN.h"
@@ -71,20 +71,20 @@ TEST(PGNWriter, OpenGameIsWrittenTagByTagThenTheMoves) {
     controller.setEventSite("Nor this");
     playSan(controller, {"e4", "e5", "Nf3"});
 
-    EXPECT_EQ(PGN::exportPGN(controller),
-              "[Site \"?\"]\n"
-              "[Date \"2008.01.02\"]\n"
-              "[Round \"-\"]\n"
-              "[White \"A\"]\n"
-              "[Black \"B\"]\n"
-              "[Result \"*\"]\n"
-              "\n"
-              "1.e4 e5 2.Nf3 *");
+    EXPECT_EQ(PGN::exportPGN(controller), "[Site \"?\"]\n"
+                                          "[Date \"2008.01.02\"]\n"
+                                          "[Round \"-\"]\n"
+                                          "[White \"A\"]\n"
+                                          "[Black \"B\"]\n"
+                                          "[Result \"*\"]\n"
+                                          "\n"
+                                          "1.e4 e5 2.Nf3 *");
     EXPECT_EQ(controller.getPGN(), PGN::exportPGN(controller));
 }
 
 TEST(PGNWriter, DateTagIsTodayWithoutAnEventDate) {
-    for (const std::optional<std::string>& date : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    for (const std::optional<std::string>& date :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
         GameController controller;
         controller.setEventDate(date);
         const std::string before = todayText();
@@ -106,7 +106,7 @@ TEST(PGNWriter, GameWithoutMovesHasTheResultAloneAfterTheEmptyLine) {
 
 struct ResultCase {
     const char* name;
-    const char* fen;  // empty: the standard start
+    const char* fen; // empty: the standard start
     std::vector<std::string> moves;
     const char* token;
 };
@@ -319,15 +319,17 @@ TEST(PGNWriter, FailureToMakeTheTextLeavesTheFileAsItWas) {
         std::ofstream old(file);
         old << "previous game";
     }
-    auto nobody = player::PlayerTools::createPlayerEngine("no.such.Engine", std::make_shared<engines::EngineSettings>());
+    auto nobody = player::PlayerTools::createPlayerEngine("no.such.Engine",
+                                                          std::make_shared<engines::EngineSettings>());
     GameController controller(nobody, human("B"));
     EXPECT_THROW(PGN::exportPGN(controller, file), player::PlayerException);
     EXPECT_EQ(readAll(file), "previous game");
 }
 
 TEST(PGNWriter, ResultTokensByState) {
-    const std::vector<std::pair<int, const char*>> cases = {
-        {0, "*"}, {1, "*"}, {10, "1-0"}, {11, "0-1"}, {20, "1/2-1/2"}, {21, "1/2-1/2"}, {22, "1/2-1/2"}, {23, "1/2-1/2"}};
+    const std::vector<std::pair<int, const char*>> cases = {{0, "*"},        {1, "*"},        {10, "1-0"},
+                                                            {11, "0-1"},     {20, "1/2-1/2"}, {21, "1/2-1/2"},
+                                                            {22, "1/2-1/2"}, {23, "1/2-1/2"}};
     for (const auto& [state, token] : cases) {
         EXPECT_EQ(PGN::getPGNState(game::GameState(state)), token) << state;
     }
@@ -336,7 +338,8 @@ TEST(PGNWriter, ResultTokensByState) {
 TEST(PGNWriter, ExportFenIsTheRecordsFen) {
     GameController controller;
     playSan(controller, {"e4"});
-    EXPECT_EQ(PGN::exportFEN(controller.getGame()), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    EXPECT_EQ(PGN::exportFEN(controller.getGame()),
+              "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     EXPECT_EQ(PGN::exportFEN(controller.getGame()), controller.getFEN());
 }
 

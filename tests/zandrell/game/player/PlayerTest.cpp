@@ -53,7 +53,7 @@ TEST(Player, EnginePlayerIsNamedByItsEngineAndHandsItTheSettings) {
 
     auto first = player->getEngineInstance();
     auto second = player->getEngineInstance();
-    EXPECT_NE(first, second);  // a new engine every time
+    EXPECT_NE(first, second); // a new engine every time
     ASSERT_TRUE(first->getEngineSettings());
     EXPECT_EQ(first->getEngineSettings()->FIXED_DEPTH, 3);
 
@@ -84,7 +84,8 @@ TEST(Player, CopiedEnginePlayerHasSettingsOfItsOwn) {
 }
 
 TEST(Player, UnknownEngineNameGivesAPlayerThatFailsWhenAsked) {
-    auto player = PlayerTools::createPlayerEngine("org.example.NoEngine", std::make_shared<engines::EngineSettings>());
+    auto player =
+        PlayerTools::createPlayerEngine("org.example.NoEngine", std::make_shared<engines::EngineSettings>());
     EXPECT_FALSE(player->getEngineClass().isAvailable());
     EXPECT_EQ(player->getEngineClass().getName(), "org.example.NoEngine");
     try {
@@ -104,7 +105,8 @@ TEST(Player, FactoryFailuresBecomeInstantiationException) {
         EngineKind::Factory factory;
     };
     const std::vector<Case> cases = {
-        {"tests.ThrowingEngine", []() -> std::shared_ptr<engines::Engine> { throw std::runtime_error("no memory"); }},
+        {"tests.ThrowingEngine",
+         []() -> std::shared_ptr<engines::Engine> { throw std::runtime_error("no memory"); }},
         {"tests.NullEngine", []() -> std::shared_ptr<engines::Engine> { return nullptr; }},
     };
     for (const Case& c : cases) {
@@ -126,10 +128,13 @@ TEST(Player, FactoryFailuresBecomeInstantiationException) {
 
 TEST(Player, KindIsLookedUpWhenThePlayerIsMade) {
     // A player keeps the kind it was made with; registering the name later does not change it.
-    auto early = PlayerTools::createPlayerEngine("tests.LateEngine", std::make_shared<engines::EngineSettings>());
-    EngineRegistry::registerKind("tests.LateEngine",
-                                 [] { return EngineRegistry::forName(EngineRegistry::ZANDRELL_ENGINE).newInstance(); });
-    auto late = PlayerTools::createPlayerEngine("tests.LateEngine", std::make_shared<engines::EngineSettings>());
+    auto early =
+        PlayerTools::createPlayerEngine("tests.LateEngine", std::make_shared<engines::EngineSettings>());
+    EngineRegistry::registerKind("tests.LateEngine", [] {
+        return EngineRegistry::forName(EngineRegistry::ZANDRELL_ENGINE).newInstance();
+    });
+    auto late =
+        PlayerTools::createPlayerEngine("tests.LateEngine", std::make_shared<engines::EngineSettings>());
     EXPECT_THROW(early->getPlayerName(), PlayerException);
     EXPECT_EQ(late->getPlayerName(), "Zandrell Engine 3");
     EngineRegistry::unregisterKind("tests.LateEngine");

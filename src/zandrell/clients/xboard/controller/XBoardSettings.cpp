@@ -12,6 +12,8 @@ XBoardSettings::XBoardSettings()
     declareSetting("XBOARD_FEATURES", &XBoardSettings::XBOARD_FEATURES, &XBoardSettings::XBOARD_FEATURES_DOC);
 }
 
-XBoardSettings::XBoardSettings(const std::filesystem::path& file) : XBoardSettings() { readSettingsFromXml(file); }
+XBoardSettings::XBoardSettings(const std::filesystem::path& file) : XBoardSettings() {
+    readSettingsFromXml(file);
+}
 
 } // namespace pelworth::zandrell::clients::xboard::controller

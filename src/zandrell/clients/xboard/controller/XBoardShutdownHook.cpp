@@ -23,7 +23,9 @@ void runRegisteredHook() {
 
 XBoardShutdownHook::XBoardShutdownHook(XBoardController& controller) : controller_(controller) {}
 
-void XBoardShutdownHook::run() { controller_.endApp(); }
+void XBoardShutdownHook::run() {
+    controller_.endApp();
+}
 
 void XBoardShutdownHook::registerAtExit(XBoardShutdownHook* hook) {
     std::unique_ptr<XBoardShutdownHook> owned(hook);

@@ -48,10 +48,13 @@ const controller::XBoardSettings& controllerSettings() {
 
 XBoardInterface::XBoardInterface() : XBoardInterface(controllerSettings(), std::cin, std::cout) {}
 
-XBoardInterface::XBoardInterface(const controller::XBoardSettings& settings, std::istream& in, std::ostream& out)
+XBoardInterface::XBoardInterface(const controller::XBoardSettings& settings, std::istream& in,
+                                 std::ostream& out)
     : settings_(settings), reader_(in), output_(out, log) {}
 
-XBoardInterface::~XBoardInterface() { stopSearches(); }
+XBoardInterface::~XBoardInterface() {
+    stopSearches();
+}
 
 void XBoardInterface::playGame() {
     engineSettings_ = std::make_shared<EngineSettings>(settings_.ENGINE_SETTINGS, false);
@@ -116,8 +119,8 @@ void XBoardInterface::handleLine(const std::string& line) {
 void XBoardInterface::newGame() {
     log.fine("Creating new game controller!");
     dropGame();
-    gameController_ =
-        std::make_unique<GameController>(startWhite_, startBlack_, Game(game::board::Board(), Game::COLOR_WHITE));
+    gameController_ = std::make_unique<GameController>(startWhite_, startBlack_,
+                                                       Game(game::board::Board(), Game::COLOR_WHITE));
     gameController_->addGameControllerListener(*this);
     currentEngineColor_ = Game::COLOR_BLACK;
 }
@@ -129,8 +132,8 @@ void XBoardInterface::setLevel(const std::string& line) {
     }
     const auto level = XBoardProtocol::parseLevel(line);
     log.fine([&] {
-        return "Setting engine to " + std::to_string(level.moves) + " moves in " + std::to_string(level.seconds) +
-               " seconds";
+        return "Setting engine to " + std::to_string(level.moves) + " moves in " +
+               std::to_string(level.seconds) + " seconds";
     });
     auto settings = std::make_shared<EngineSettings>();
     settings->GAME_MODE = EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVES;
@@ -223,9 +226,11 @@ void XBoardInterface::computeNextMoveFinished(const std::optional<game::GameCont
     }
 }
 
-void XBoardInterface::computeNextMoveDepthFinished(const std::optional<game::GameControllerResult>& /*result*/) {}
+void XBoardInterface::computeNextMoveDepthFinished(
+    const std::optional<game::GameControllerResult>& /*result*/) {}
 
-void XBoardInterface::computeNextLegalMovesFinished(const std::optional<game::GameControllerResult>& /*result*/) {}
+void XBoardInterface::computeNextLegalMovesFinished(
+    const std::optional<game::GameControllerResult>& /*result*/) {}
 
 void XBoardInterface::finishGame(int state) {
     if (const auto end = XBoardProtocol::gameEnd(state)) {
@@ -234,10 +239,12 @@ void XBoardInterface::finishGame(int state) {
     }
 }
 
-void XBoardInterface::doOutput(const std::string& line) { output_.writeLine(line); }
+void XBoardInterface::doOutput(const std::string& line) {
+    output_.writeLine(line);
+}
 
-std::pair<GameController::PlayerPtr, GameController::PlayerPtr> XBoardInterface::makePlayers(
-    const std::shared_ptr<EngineSettings>& settings) const {
+std::pair<GameController::PlayerPtr, GameController::PlayerPtr>
+XBoardInterface::makePlayers(const std::shared_ptr<EngineSettings>& settings) const {
     return {game::player::PlayerTools::createPlayerEngine(settings_.ENGINE, settings),
             game::player::PlayerTools::createPlayerEngine(settings_.ENGINE, settings)};
 }
@@ -256,9 +263,10 @@ GameController* XBoardInterface::requireGame(const std::string& line) {
 }
 
 void XBoardInterface::startSearch() {
-    searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
-                                   [](const std::shared_ptr<engines::Engine>& e) { return !e || e->isFinished(); }),
-                    searches_.end());
+    searches_.erase(
+        std::remove_if(searches_.begin(), searches_.end(),
+                       [](const std::shared_ptr<engines::Engine>& e) { return !e || e->isFinished(); }),
+        searches_.end());
     gameController_->computeNextMove(true);
     if (auto engine = gameController_->getCalculatingEngine()) {
         searches_.push_back(std::move(engine));

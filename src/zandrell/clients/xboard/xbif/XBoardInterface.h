@@ -80,8 +80,8 @@ private:
     void doOutput(const std::string& line);
 
     // Two new engine players of the configured kind sharing settings.
-    std::pair<game::GameController::PlayerPtr, game::GameController::PlayerPtr> makePlayers(
-        const std::shared_ptr<engines::EngineSettings>& settings) const;
+    std::pair<game::GameController::PlayerPtr, game::GameController::PlayerPtr>
+    makePlayers(const std::shared_ptr<engines::EngineSettings>& settings) const;
     // Installs fresh players with these settings in the current game.
     void installPlayers(const std::shared_ptr<engines::EngineSettings>& settings);
     // The current game, or none (logged: the line needs a game) before the first "new".

@@ -37,13 +37,26 @@ std::string XBoardMove::zand2XBoard(const Move& move) {
     }
     std::string text = move.getFrom() + move.getTo();
     switch (move.getPromotion()) {
-    case Board::PIECE_KING: text += 'k'; break;
-    case Board::PIECE_QUEEN: text += 'q'; break;
-    case Board::PIECE_BISHOP: text += 'b'; break;
-    case Board::PIECE_KNIGHT: text += 'n'; break;
-    case Board::PIECE_ROOK: text += 'r'; break;
-    case Board::PIECE_PAWN: text += 'p'; break;
-    default: break;
+    case Board::PIECE_KING:
+        text += 'k';
+        break;
+    case Board::PIECE_QUEEN:
+        text += 'q';
+        break;
+    case Board::PIECE_BISHOP:
+        text += 'b';
+        break;
+    case Board::PIECE_KNIGHT:
+        text += 'n';
+        break;
+    case Board::PIECE_ROOK:
+        text += 'r';
+        break;
+    case Board::PIECE_PAWN:
+        text += 'p';
+        break;
+    default:
+        break;
     }
     return text;
 }

@@ -45,7 +45,9 @@ constexpr Prefix prefixes[] = {
     {"go", XBoardProtocol::Command::Go},
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 // The words of a line split at white space.
 std::vector<std::string_view> words(std::string_view line) {
@@ -174,7 +176,8 @@ std::optional<XBoardProtocol::GameEnd> XBoardProtocol::gameEnd(int state) {
         return GameEnd{"Game finished. Remis by 50 moves rule!", "1/2-1/2 {Draw by repetition 50}"};
     }
     if (gameState.remisByThree()) {
-        return GameEnd{"Game finished. Remis by 3 times board repetition!", "1/2-1/2 {Draw by position repetition 3}"};
+        return GameEnd{"Game finished. Remis by 3 times board repetition!",
+                       "1/2-1/2 {Draw by position repetition 3}"};
     }
     if (gameState.remisByStaleMate()) {
         return GameEnd{"Game finished. Remis by stale mate!", "1/2-1/2 {Draw by Stale Mate}"};

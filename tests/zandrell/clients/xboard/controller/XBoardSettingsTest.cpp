@@ -55,8 +55,9 @@ TEST(XBoardSettingsTest, DefaultsAreTheConsoleEnginesOwn) {
 
 TEST(XBoardSettingsTest, FileListsTheKeysOfThisClassFirstAndTheConsoleSwitchOnce) {
     EXPECT_EQ(XBoardSettings().getKeys(),
-              (std::vector<std::string>{"ENGINE", "ENGINE_SETTINGS", "LOG_TO_CONSOLE", "XBOARD_FEATURES", "LOG_FILE",
-                                        "LOG_LEVEL", "LOG_TO_FILE", "PROJECT_NAME", "RES_LANGUAGE", "RES_SKIN"}));
+              (std::vector<std::string>{"ENGINE", "ENGINE_SETTINGS", "LOG_TO_CONSOLE", "XBOARD_FEATURES",
+                                        "LOG_FILE", "LOG_LEVEL", "LOG_TO_FILE", "PROJECT_NAME",
+                                        "RES_LANGUAGE", "RES_SKIN"}));
     const auto file = TempHome::makeFolder("xboard-settings") / "xboard-0.4.xml";
     XBoardSettings().writeSettingsToXml(file);
     const std::string text = readText(file);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "lib/logging/Logger.h"
+#include "support/LogRecorder.h"
 #include "zandrell/clients/xboard/controller/XBoardSettings.h"
 #include "zandrell/clients/xboard/xbif/XBoardInterface.h"
 #include "zandrell/engines/Engine.h"
@@ -30,7 +31,6 @@
 #include "zandrell/game/game/Game.h"
 #include "zandrell/game/move/MoveInput.h"
 #include "zandrell/game/player/EngineRegistry.h"
-#include "support/LogRecorder.h"
 
 namespace pelworth::tests::xboard {
 
@@ -82,14 +82,15 @@ class ScriptedEngine : public zandrell::engines::Engine {
 public:
     static constexpr const char* NAME = "test.ScriptedEngine";
     static void registerKind() {
-        zandrell::game::player::EngineRegistry::registerKind(
-            NAME, [] { return std::shared_ptr<zandrell::engines::Engine>(std::make_shared<ScriptedEngine>()); });
+        zandrell::game::player::EngineRegistry::registerKind(NAME, [] {
+            return std::shared_ptr<zandrell::engines::Engine>(std::make_shared<ScriptedEngine>());
+        });
     }
 
     std::string getEngineName() const override { return "Scripted Engine"; }
 
-    std::shared_ptr<const zandrell::engines::EngineResult> engineSelectNextMove(const zandrell::game::board::Board& board,
-                                                                                int colorToMove) override {
+    std::shared_ptr<const zandrell::engines::EngineResult>
+    engineSelectNextMove(const zandrell::game::board::Board& board, int colorToMove) override {
         auto& script = EngineScript::instance();
         std::optional<std::string> move;
         {
@@ -108,7 +109,9 @@ public:
         std::optional<zandrell::game::move::MoveInput> input;
         if (move) {
             const int32_t promotion =
-                move->size() > 4 ? zandrell::game::board::BoardTools::getPieceCodeByDescription(move->substr(4)) : 0;
+                move->size() > 4
+                    ? zandrell::game::board::BoardTools::getPieceCodeByDescription(move->substr(4))
+                    : 0;
             input.emplace(move->substr(0, 2), move->substr(2, 2), promotion);
         } else {
             const auto legal = zandrell::game::game::Game(board, colorToMove).getCurrentLegalMoves();
@@ -244,7 +247,8 @@ public:
 // collected and the test's engine settings file.
 class InterfaceRun {
 public:
-    explicit InterfaceRun(std::function<void(zandrell::clients::xboard::controller::XBoardSettings&)> adjust = {}) {
+    explicit InterfaceRun(
+        std::function<void(zandrell::clients::xboard::controller::XBoardSettings&)> adjust = {}) {
         ScriptedEngine::registerKind();
         EngineScript::instance().reset();
         lib::logging::Logger::resetAll();

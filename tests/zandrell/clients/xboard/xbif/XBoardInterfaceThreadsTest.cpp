@@ -59,9 +59,10 @@ TEST(XBoardInterfaceThreadsTest, EveryMoveReadIsAnsweredAtOnce) {
     ASSERT_TRUE(run.finish());
 
     auto& log = run.log();
-    for (const char* text : {"Getting from XBoard <- new", "Creating new game controller!", "Getting from XBoard <- e2e4",
-                             "Move recieved, entering move: e2e4", "Compute next move.", "Next move computed: e5",
-                             "Sending to xboard -> move e7e5", "Getting from XBoard <- quit"}) {
+    for (const char* text :
+         {"Getting from XBoard <- new", "Creating new game controller!", "Getting from XBoard <- e2e4",
+          "Move recieved, entering move: e2e4", "Compute next move.", "Next move computed: e5",
+          "Sending to xboard -> move e7e5", "Getting from XBoard <- quit"}) {
         EXPECT_TRUE(log.find(text).has_value()) << text;
     }
     EXPECT_TRUE(log.find(startFenAfterE4).has_value());
@@ -126,15 +127,21 @@ TEST(XBoardInterfaceThreadsTest, CastlingIsWrittenAsWordsAndPromotionWithLowerCa
 TEST(XBoardInterfaceThreadsTest, GameEndsAreAnnouncedWithTheirResultLines) {
     struct Case {
         const char* name;
-        std::vector<std::string> opponent;   // the lines sent, one per engine answer but the last
-        std::vector<std::string> engine;     // the scripted engine moves
-        std::vector<std::string> lastLines;  // what follows the last line sent
+        std::vector<std::string> opponent;  // the lines sent, one per engine answer but the last
+        std::vector<std::string> engine;    // the scripted engine moves
+        std::vector<std::string> lastLines; // what follows the last line sent
         const char* logText;
     };
     const Case cases[] = {
-        {"engine mates", {"f2f3", "g2g4"}, {"e7e5", "d8h4"}, {"move d8h4", "0-1 {Black mates}"},
+        {"engine mates",
+         {"f2f3", "g2g4"},
+         {"e7e5", "d8h4"},
+         {"move d8h4", "0-1 {Black mates}"},
          "Game finished. Black mates!"},
-        {"opponent mates", {"e2e4", "d2d4", "d1h5"}, {"f7f6", "g7g5"}, {"1-0 {White mates}"},
+        {"opponent mates",
+         {"e2e4", "d2d4", "d1h5"},
+         {"f7f6", "g7g5"},
+         {"1-0 {White mates}"},
          "Game finished. White mates!"},
         {"stalemate",
          {"e2e3", "d1h5", "h5a5", "h2h4", "a5c7", "c7d7", "d7b7", "b7b8", "b8c8", "c8e6"},
@@ -187,9 +194,24 @@ TEST(XBoardInterfaceThreadsTest, LinesThatFailOrAreIgnoredWriteNothingAndChangeN
         run.send(line);
     }
     run.send("new");
-    const std::vector<std::string> ignored = {
-        "xboard", "protover 2", "accepted done", "random", "time 3000", "otim 3000", "hard", "white", "black",
-        "force", "result 1-0 {White mates}", "post", "nopost", "easy", "edit", "#", "# comment", "computer"};
+    const std::vector<std::string> ignored = {"xboard",
+                                              "protover 2",
+                                              "accepted done",
+                                              "random",
+                                              "time 3000",
+                                              "otim 3000",
+                                              "hard",
+                                              "white",
+                                              "black",
+                                              "force",
+                                              "result 1-0 {White mates}",
+                                              "post",
+                                              "nopost",
+                                              "easy",
+                                              "edit",
+                                              "#",
+                                              "# comment",
+                                              "computer"};
     for (const auto& line : ignored) {
         run.send(line);
     }
@@ -270,10 +292,12 @@ TEST(XBoardInterfaceThreadsTest, LinesThatFailOrAreIgnoredWriteNothingAndChangeN
         }
         return std::string();
     };
-    EXPECT_EQ(oneLine("e7e8x"),
-              "XBoardMoveParsingException: Unable to parse XBoard (move) command: e7e8x Unknown piece description");
+    EXPECT_EQ(
+        oneLine("e7e8x"),
+        "XBoardMoveParsingException: Unable to parse XBoard (move) command: e7e8x Unknown piece description");
     EXPECT_EQ(oneLine("e2e5"), "GameIllegalMoveException: Illegal move!");
-    EXPECT_EQ(oneLine("e2").rfind("XBoardMoveParsingException: Unable to parse XBoard (move) command: e2 ", 0), 0u);
+    EXPECT_EQ(
+        oneLine("e2").rfind("XBoardMoveParsingException: Unable to parse XBoard (move) command: e2 ", 0), 0u);
 }
 
 TEST(XBoardInterfaceThreadsTest, TimeCommandsSetTheEngineOfTheCurrentGameOnly) {

@@ -48,5 +48,6 @@ TEST(XBoardLineReaderTest, LineEndsAreLineFeedCarriageReturnOrBoth) {
 TEST(XBoardLineReaderTest, BytesThatAreNoTextAndLongLinesPassUnchanged) {
     const std::string binary("\xff\xfe\x00\x01 e2\x80", 7);
     const std::string longLine(100000, 'x');
-    EXPECT_EQ(readAll(binary + "\n" + longLine + "\nquit\n"), (std::vector<std::string>{binary, longLine, "quit"}));
+    EXPECT_EQ(readAll(binary + "\n" + longLine + "\nquit\n"),
+              (std::vector<std::string>{binary, longLine, "quit"}));
 }

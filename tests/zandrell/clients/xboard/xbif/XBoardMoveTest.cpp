@@ -13,9 +13,10 @@ using pelworth::zandrell::game::move::Move;
 
 namespace {
 
-Move makeMove(const std::string& from, const std::string& to, int32_t piece, int32_t promotion, bool shortCastling = false,
-              bool longCastling = false) {
-    return Move(from, to, piece, promotion, false, -1, -1, {}, shortCastling, longCastling, false, false, false);
+Move makeMove(const std::string& from, const std::string& to, int32_t piece, int32_t promotion,
+              bool shortCastling = false, bool longCastling = false) {
+    return Move(from, to, piece, promotion, false, -1, -1, {}, shortCastling, longCastling, false, false,
+                false);
 }
 
 } // namespace

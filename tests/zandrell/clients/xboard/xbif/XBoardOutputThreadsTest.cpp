@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lib/logging/Logger.h"
-#include "zandrell/clients/xboard/xbif/XBoardOutput.h"
 #include "support/LogRecorder.h"
+#include "zandrell/clients/xboard/xbif/XBoardOutput.h"
 
 using namespace pelworth::lib::logging;
 using pelworth::zandrell::clients::xboard::xbif::XBoardOutput;
@@ -75,7 +75,8 @@ TEST(XBoardOutputThreadsTest, LinesFromManyThreadsStayWholeAndMatchTheLogOrder) 
     EXPECT_EQ(distinct.size(), lines.size());
     for (int t = 0; t < threads; ++t) {
         for (int i = 0; i < linesPerThread; ++i) {
-            EXPECT_TRUE(distinct.count("move from thread " + std::to_string(t) + " number " + std::to_string(i)));
+            EXPECT_TRUE(
+                distinct.count("move from thread " + std::to_string(t) + " number " + std::to_string(i)));
         }
     }
     const std::vector<std::string> messages = handler->messages();

@@ -72,8 +72,8 @@ TEST(XBoardProtocolTest, LinesAreRecognisedByTheirBeginningInTableOrder) {
 
 TEST(XBoardProtocolTest, GetSecondsReadsMinutesAndOptionalSeconds) {
     const std::pair<const char*, int> cases[] = {
-        {"5", 300}, {"0:30", 30}, {"10:30", 630}, {":30", 30}, {"5:", 300}, {"", 0}, {":", 0}, {"0", 0},
-        {"+2:05", 125},
+        {"5", 300}, {"0:30", 30}, {"10:30", 630}, {":30", 30},    {"5:", 300},
+        {"", 0},    {":", 0},     {"0", 0},       {"+2:05", 125},
     };
     for (const auto& [text, seconds] : cases) {
         EXPECT_EQ(XBoardProtocol::getSeconds(text), seconds) << "text: \"" << text << "\"";
@@ -102,11 +102,8 @@ TEST(XBoardProtocolTest, LevelGivesMovesAndBaseSeconds) {
         int seconds;
     };
     const Case cases[] = {
-        {"level 40 5 0", 40, 300},
-        {"level 40 0:30 0", 40, 30},
-        {"level 40 10:30 0", 40, 630},
-        {"level 0 2 12", 0, 120},
-        {"level\t40  5\t0 \r", 40, 300},
+        {"level 40 5 0", 40, 300}, {"level 40 0:30 0", 40, 30},     {"level 40 10:30 0", 40, 630},
+        {"level 0 2 12", 0, 120},  {"level\t40  5\t0 \r", 40, 300},
     };
     for (const auto& c : cases) {
         const auto level = XBoardProtocol::parseLevel(c.line);

@@ -16,9 +16,9 @@
 
 #include "lib/logging/Handler.h"
 #include "lib/logging/Logger.h"
+#include "support/LogRecorder.h"
 #include "zandrell/clients/desktop/controller/DesktopController.h"
 #include "zandrell/clients/desktop/controller/DesktopSettings.h"
-#include "support/LogRecorder.h"
 
 namespace pelworth::tests::desktop {
 
