@@ -109,7 +109,14 @@ TEST(ZandrellEngineThreadsTest, StopDuringTheFirstDepthFinishesThatDepth) {
         const auto final = s.listener->finals().at(0);
         ASSERT_NE(final, nullptr);
         EXPECT_EQ(statNumber(final->getEngineStats(), "Search depth"), 1);
-        EXPECT_EQ(statNumber(final->getEngineStats(), "Positions evaluated"), 20);
+        // Every root move's position is scored once; a worker left without a move of its own may
+        // help one still being searched, and its positions count too.
+        const int positions = statNumber(final->getEngineStats(), "Positions evaluated");
+        if (threads == 1) {
+            EXPECT_EQ(positions, 20);
+        } else {
+            EXPECT_GE(positions, 20);
+        }
         for (const auto& m : final->getCalculatedMoves()) {
             EXPECT_EQ(m.getScoreDepth(), 1) << moveName(m);
         }
