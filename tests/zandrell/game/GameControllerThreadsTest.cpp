@@ -29,6 +29,7 @@
 namespace pelworth::zandrell::game {
 namespace {
 
+using pelworth::tests::registerScriptedEngine;
 using testsupport::sanMoves;
 using Result = std::optional<GameControllerResult>;
 
@@ -181,7 +182,7 @@ TEST(GameControllerThreads, HumanAgainstEngineExchangesMoves) {
 }
 
 TEST(GameControllerThreads, SearchWithoutEnteringLeavesTheRecordAlone) {
-    auto script = pelworth::tests::registerScriptedEngine("tests.Scripted.NoEntry");
+    auto script = registerScriptedEngine("tests.Scripted.NoEntry");
     script->depthReports = 2;
     GameController controller(human("W"), testsupport::enginePlayer("tests.Scripted.NoEntry"));
     controller.enterNextMove(std::string("e4"));
@@ -198,7 +199,7 @@ TEST(GameControllerThreads, SearchWithoutEnteringLeavesTheRecordAlone) {
 }
 
 TEST(GameControllerThreads, DepthReportsNeverEnterAndTheFinalReportComesAfterTheEntry) {
-    auto script = pelworth::tests::registerScriptedEngine("tests.Scripted.Depths");
+    auto script = registerScriptedEngine("tests.Scripted.Depths");
     script->depthReports = 3;
     GameController controller(testsupport::enginePlayer("tests.Scripted.Depths"), human("B"));
     WaitingListener listener;
@@ -221,7 +222,7 @@ TEST(GameControllerThreads, DepthReportsNeverEnterAndTheFinalReportComesAfterThe
 }
 
 TEST(GameControllerThreads, FinishedSearchWithoutListenerStillEntersItsMove) {
-    pelworth::tests::registerScriptedEngine("tests.Scripted.Alone");
+    registerScriptedEngine("tests.Scripted.Alone");
     GameController controller(testsupport::enginePlayer("tests.Scripted.Alone"), human("B"));
     controller.computeNextMove(true);
     waitForEngine(controller);
@@ -246,7 +247,7 @@ TEST(GameControllerThreads, SynchronousSearchReturnsTheResultAndTellsNoListener)
 }
 
 TEST(GameControllerThreads, SynchronousSearchWithoutResultIsAFailure) {
-    auto script = pelworth::tests::registerScriptedEngine("tests.Scripted.FailingNow");
+    auto script = registerScriptedEngine("tests.Scripted.FailingNow");
     script->fail = true;
     GameController controller(testsupport::enginePlayer("tests.Scripted.FailingNow"), human("B"));
     try {
@@ -293,7 +294,7 @@ TEST(GameControllerThreads, ResultForAGameThatChangedDuringTheSearchIsDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string kind = std::string("tests.Scripted.Stale.") + c.name;
-        auto script = pelworth::tests::registerScriptedEngine(kind);
+        auto script = registerScriptedEngine(kind);
         script->hold = true;
         GameController controller(human("W"), testsupport::enginePlayer(kind));
         controller.enterNextMove(std::string("e4"));
@@ -310,7 +311,7 @@ TEST(GameControllerThreads, ResultForAGameThatChangedDuringTheSearchIsDropped) {
 }
 
 TEST(GameControllerThreads, SynchronousResultForAChangedGameIsDropped) {
-    auto script = pelworth::tests::registerScriptedEngine("tests.Scripted.StaleNow");
+    auto script = registerScriptedEngine("tests.Scripted.StaleNow");
     script->hold = true;
     GameController controller(human("W"), testsupport::enginePlayer("tests.Scripted.StaleNow"));
     controller.enterNextMove(std::string("d4"));
@@ -326,7 +327,7 @@ TEST(GameControllerThreads, SynchronousResultForAChangedGameIsDropped) {
 }
 
 TEST(GameControllerThreads, ResultOfADestroyedControllerIsDropped) {
-    auto script = pelworth::tests::registerScriptedEngine("tests.Scripted.Gone");
+    auto script = registerScriptedEngine("tests.Scripted.Gone");
     script->hold = true;
     script->depthReports = 1;
     WaitingListener listener;
@@ -357,7 +358,7 @@ TEST(GameControllerThreads, FailuresOnTheEngineThreadReachTheListenersAsNoResult
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string kind = std::string("tests.Scripted.Failing.") + c.name;
-        auto script = pelworth::tests::registerScriptedEngine(kind);
+        auto script = registerScriptedEngine(kind);
         script->selected = c.selected;
         script->fail = c.failSearch;
         GameController controller(testsupport::enginePlayer(kind), human("B"));
@@ -373,7 +374,7 @@ TEST(GameControllerThreads, FailuresOnTheEngineThreadReachTheListenersAsNoResult
 }
 
 TEST(GameControllerThreads, ListenersOfSharedListsKnowWhichControllerReports) {
-    pelworth::tests::registerScriptedEngine("tests.Scripted.Copies");
+    registerScriptedEngine("tests.Scripted.Copies");
     GameController original(testsupport::enginePlayer("tests.Scripted.Copies"), human("B"));
     WaitingListener listener;
     original.addGameControllerListener(listener);
