@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -104,6 +107,30 @@ std::optional<std::string> takeReply(ChildProcess& program, RefereedGame& game) 
     return std::nullopt;
 }
 
+// Starts the program in the home folder and reads its first line, the feature line; null, with a
+// failure that shows what came instead, when that line is not the expected one.
+std::unique_ptr<ChildProcess> startGreeted(const std::filesystem::path& home,
+                                           std::vector<std::string> arguments = {"xboard"},
+                                           const std::string& feature = featureLine) {
+    auto program = startZandrell(home, std::move(arguments));
+    const auto greeting = program->readLine();
+    if (greeting != feature) {
+        ADD_FAILURE() << "first line: " << greeting.value_or("(none)")
+                      << "; standard error: " << program->errorText();
+        return nullptr;
+    }
+    return program;
+}
+
+// Ends the session with "quit": the program writes nothing more, closes its output and ends with
+// status 0.
+void quit(ChildProcess& program) {
+    program.writeLine("quit");
+    EXPECT_EQ(program.readLine(), std::nullopt) << "a line after quit";
+    EXPECT_FALSE(program.timedOut()) << "the output stayed open after quit";
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
 class ZandrellXBoardEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,35 +139,47 @@ protected:
                          << " is not installed (./dev installs it)";
         }
     }
+
+    // A new home folder with the settings written (adjusted), and the program started in it and
+    // greeted; null (and a failure) when it did not greet.
+    std::unique_ptr<ChildProcess> startWithSettings(const std::function<void(XBoardSettings&)>& adjust = {}) {
+        home_ = newHome();
+        writeSettings(home_, adjust);
+        return startGreeted(home_);
+    }
+    // The log messages of the program started last.
+    std::vector<std::string> log() const { return logMessages(logFile()); }
+    std::filesystem::path logFile() const { return settingsFolder(home_) / "xboard.log"; }
+
+    // The home folder of the program started last.
+    std::filesystem::path home_;
 };
 
 } // namespace
 
 TEST_F(ZandrellXBoardEndToEndTest, FirstRunWritesTheSettingsFilesAndLogsToTheLogFileOnly) {
-    const auto home = newHome();
+    home_ = newHome();
     {
-        auto program = startZandrell(home);
-        EXPECT_EQ(program->readLine(), featureLine);
-        program->writeLine("quit");
-        EXPECT_EQ(program->readLine(), std::nullopt);
-        EXPECT_EQ(program->waitForExit(), 0);
+        auto program = startGreeted(home_);
+        ASSERT_TRUE(program);
+        quit(*program);
         EXPECT_EQ(program->errorText(), "");
     }
-    EXPECT_EQ(settingNames(settingsFolder(home) / "xboard-0.4.xml"),
+    EXPECT_EQ(settingNames(settingsFolder(home_) / "xboard-0.4.xml"),
               (std::vector<std::string>{"ENGINE", "ENGINE_SETTINGS", "LOG_TO_CONSOLE", "XBOARD_FEATURES",
                                         "LOG_FILE", "LOG_LEVEL", "LOG_TO_FILE", "PROJECT_NAME",
                                         "RES_LANGUAGE", "RES_SKIN"}));
-    const std::string settingsText = readText(settingsFolder(home) / "xboard-0.4.xml");
+    const std::string settingsText = readText(settingsFolder(home_) / "xboard-0.4.xml");
     EXPECT_NE(settingsText.find("NAME=\"LOG_TO_CONSOLE\" VALUE=\"false\""), std::string::npos)
         << settingsText;
-    EXPECT_NE(settingsText.find("VALUE=\"" + (settingsFolder(home) / "xboard.log").string() + "\""),
+    EXPECT_NE(settingsText.find("VALUE=\"" + (settingsFolder(home_) / "xboard.log").string() + "\""),
               std::string::npos);
-    EXPECT_EQ(settingNames(settingsFolder(home) / "xboard-engine-settings.xml"),
+    EXPECT_EQ(settingNames(settingsFolder(home_) / "xboard-engine-settings.xml"),
               (std::vector<std::string>{"FIXED_DEPTH", "FIXED_TIME_PER_MOVE",
                                         "FIXED_TIME_PER_MOVES_MOVE_COUNT", "FIXED_TIME_PER_MOVES_SECONDS",
                                         "GAME_MODE", "MAX_DEPTH", "MAX_QUIESCENCE_DEPTH", "TIME_HOLE"}));
 
-    const auto log = logMessages(settingsFolder(home) / "xboard.log");
+    const auto log = this->log();
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log.front(), "Starting Zandrell 0.4.");
     EXPECT_EQ(log[1], "Sending to xboard -> " + featureLine);
@@ -151,21 +190,20 @@ TEST_F(ZandrellXBoardEndToEndTest, FirstRunWritesTheSettingsFilesAndLogsToTheLog
     // The next run reads the files instead of writing them again.
     std::string edited = settingsText;
     edited.replace(edited.find("myname=&quot;Zandrell&quot;"), 27, "myname=&quot;Edited&quot;");
-    writeText(settingsFolder(home) / "xboard-0.4.xml", edited);
-    auto again = startZandrell(home);
-    EXPECT_EQ(again->readLine(), "feature myname=\"Edited\" sigint=0 sigterm=0 done=1");
-    again->writeLine("quit");
-    EXPECT_EQ(again->waitForExit(), 0);
-    EXPECT_EQ(readText(settingsFolder(home) / "xboard-0.4.xml"), edited);
+    writeText(settingsFolder(home_) / "xboard-0.4.xml", edited);
+    auto again = startGreeted(home_, {"xboard"}, "feature myname=\"Edited\" sigint=0 sigterm=0 done=1");
+    ASSERT_TRUE(again);
+    quit(*again);
+    EXPECT_EQ(readText(settingsFolder(home_) / "xboard-0.4.xml"), edited);
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, XBoardAnywhereInTheArgumentsInAnyCaseStartsTheConsoleEngine) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"XBoard"}, {"foo", "xboard"}, {"-x", "XBOARD", "bar"}}) {
-        auto program = startZandrell(newHome(), arguments);
-        EXPECT_EQ(program->readLine(), featureLine) << arguments[0];
-        program->writeLine("quit");
-        EXPECT_EQ(program->waitForExit(), 0);
+        SCOPED_TRACE(arguments[0]);
+        auto program = startGreeted(newHome(), arguments);
+        ASSERT_TRUE(program);
+        quit(*program);
     }
 }
 
@@ -226,22 +264,17 @@ TEST_F(ZandrellXBoardEndToEndTest, FailedStartUpPrintsOneLineAndEndsWithFailureS
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, ConsoleLoggingSwitchedOnInTheFileSendsLogLinesToStandardError) {
-    const auto home = newHome();
-    writeSettings(home, [](XBoardSettings& s) { s.LOG_TO_CONSOLE = true; });
-    auto program = startZandrell(home);
-    EXPECT_EQ(program->readLine(), featureLine);
-    program->writeLine("quit");
-    EXPECT_EQ(program->waitForExit(), 0);
+    auto program = startWithSettings([](XBoardSettings& s) { s.LOG_TO_CONSOLE = true; });
+    ASSERT_TRUE(program);
+    quit(*program);
     EXPECT_NE(program->errorText().find("[INFO] Starting Zandrell 0.4.\n"), std::string::npos)
         << program->errorText();
     EXPECT_NE(program->errorText().find("[INFO] Getting from XBoard <- quit\n"), std::string::npos);
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, BadInputIsLoggedAndTheGameGoesOnUnchanged) {
-    const auto home = newHome();
-    writeSettings(home, [](XBoardSettings& s) { s.LOG_LEVEL = "FINE"; });
-    auto program = startZandrell(home);
-    ASSERT_EQ(program->readLine(), featureLine);
+    auto program = startWithSettings([](XBoardSettings& s) { s.LOG_LEVEL = "FINE"; });
+    ASSERT_TRUE(program);
     for (const char* line : {"go", "e2e4", "level 40 5 0", "sd 3", "st 1", "new", "zz99", "e2", "e7e8x", "",
                              "e2e5", "level", "sd x", "st", "force", "result 1-0 {White mates}", "#"}) {
         program->writeLine(line);
@@ -254,12 +287,11 @@ TEST_F(ZandrellXBoardEndToEndTest, BadInputIsLoggedAndTheGameGoesOnUnchanged) {
     RefereedGame game(referee);
     game.play("e2e4");
     EXPECT_EQ(takeReply(*program, game), std::nullopt);
-    program->writeLine("quit");
-    EXPECT_EQ(program->readLine(), std::nullopt) << "nothing but the one move was written";
-    EXPECT_EQ(program->waitForExit(), 0);
+    // Nothing but the one move was written.
+    quit(*program);
 
-    const auto log = logMessages(settingsFolder(home) / "xboard.log");
-    const auto text = readText(settingsFolder(home) / "xboard.log");
+    const auto log = this->log();
+    const auto text = readText(logFile());
     for (const char* line :
          {"No game started yet, line ignored: go", "No game started yet, line ignored: e2e4",
           "No game started yet, line ignored: level 40 5 0", "Move recieved, entering move: zz99",
@@ -278,21 +310,16 @@ TEST_F(ZandrellXBoardEndToEndTest, BadInputIsLoggedAndTheGameGoesOnUnchanged) {
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, AHugeInputLineCostsTheLogAFewCutLinesOnly) {
-    const auto home = newHome();
-    writeSettings(home, [](XBoardSettings& s) { s.LOG_LEVEL = "ALL"; });
-    auto program = startZandrell(home);
-    ASSERT_EQ(program->readLine(), featureLine);
+    auto program = startWithSettings([](XBoardSettings& s) { s.LOG_LEVEL = "ALL"; });
+    ASSERT_TRUE(program);
     program->writeLine("new");
     // Ten million characters: read as a move, it is logged as received, as entered and with the
     // failure that names it.
     program->writeLine(std::string(10'000'000, 'e'));
-    program->writeLine("quit");
-    EXPECT_EQ(program->readLine(), std::nullopt);
-    EXPECT_EQ(program->waitForExit(), 0);
+    quit(*program);
 
-    const auto logFile = settingsFolder(home) / "xboard.log";
-    EXPECT_LT(std::filesystem::file_size(logFile), 64u * 1024u);
-    const auto text = readText(logFile);
+    EXPECT_LT(std::filesystem::file_size(logFile()), 64u * 1024u);
+    const auto text = readText(logFile());
     const std::string cut = std::string(1000 - std::string("Getting from XBoard <- ").size(), 'e') +
                             " ... (" + std::to_string(10'000'000 - 977) + " more characters)\n";
     EXPECT_NE(text.find("Getting from XBoard <- " + cut), std::string::npos);
@@ -302,10 +329,8 @@ TEST_F(ZandrellXBoardEndToEndTest, AHugeInputLineCostsTheLogAFewCutLinesOnly) {
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, EndOfInputEndsTheProgramAsQuitDoes) {
-    const auto home = newHome();
-    writeSettings(home);
-    auto program = startZandrell(home);
-    ASSERT_EQ(program->readLine(), featureLine);
+    auto program = startWithSettings();
+    ASSERT_TRUE(program);
     program->writeLine("new");
     program->writeLine("e2e4");
     ChessReferee referee;
@@ -314,24 +339,20 @@ TEST_F(ZandrellXBoardEndToEndTest, EndOfInputEndsTheProgramAsQuitDoes) {
     EXPECT_EQ(takeReply(*program, game), std::nullopt);
     program->closeInput();
     EXPECT_EQ(program->waitForExit(), 0);
-    const auto log = logMessages(settingsFolder(home) / "xboard.log");
-    EXPECT_EQ(log.back(), "Shutdown Zandrell.");
+    EXPECT_EQ(log().back(), "Shutdown Zandrell.");
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, AnInterfaceThatStopsReadingCostsNoMoreThanItsReplies) {
-    const auto home = newHome();
-    writeSettings(home);
-    auto program = startZandrell(home);
-    ASSERT_EQ(program->readLine(), featureLine);
+    auto program = startWithSettings();
+    ASSERT_TRUE(program);
     program->closeOutput();
     // The replies go nowhere; the program reads on and ends normally.
-    const auto logFile = settingsFolder(home) / "xboard.log";
     for (const char* move : {"e2e4", "d2d4"}) {
         program->writeLine("new");
         program->writeLine(move);
         const std::string reply = "Sending to xboard -> move ";
         const auto sent = [&] {
-            const auto log = logMessages(logFile);
+            const auto log = this->log();
             return std::count_if(log.begin(), log.end(),
                                  [&](const std::string& m) { return m.rfind(reply, 0) == 0; });
         };
@@ -341,37 +362,29 @@ TEST_F(ZandrellXBoardEndToEndTest, AnInterfaceThatStopsReadingCostsNoMoreThanIts
         }
         EXPECT_EQ(sent(), before + 1) << "no reply to " << move;
     }
-    program->writeLine("quit");
-    EXPECT_EQ(program->waitForExit(), 0);
+    quit(*program);
     EXPECT_EQ(program->errorText(), "");
-    const auto log = logMessages(settingsFolder(home) / "xboard.log");
+    const auto log = this->log();
     EXPECT_TRUE(contains(log, "Getting from XBoard <- quit"));
     EXPECT_EQ(log.back(), "Shutdown Zandrell.");
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, QuitDuringALongSearchStopsItWithoutWritingItsMove) {
-    const auto home = newHome();
-    writeSettings(home);
-    auto program = startZandrell(home);
-    ASSERT_EQ(program->readLine(), featureLine);
+    auto program = startWithSettings();
+    ASSERT_TRUE(program);
     program->writeLine("new");
     program->writeLine("st 600");
     program->writeLine("e2e4");
-    program->writeLine("quit");
     // The ten-minute search is stopped, not waited for.
-    EXPECT_EQ(program->readLine(60s), std::nullopt);
-    EXPECT_FALSE(program->timedOut());
-    EXPECT_EQ(program->waitForExit(60s), 0);
-    const auto log = logMessages(settingsFolder(home) / "xboard.log");
+    quit(*program);
+    const auto log = this->log();
     EXPECT_EQ(log.back(), "Shutdown Zandrell.");
     EXPECT_EQ(countOf(log, "Shutdown Zandrell."), 1);
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, NewGameDuringASearchDropsTheOldGamesMove) {
-    const auto home = newHome();
-    writeSettings(home);
-    auto program = startZandrell(home);
-    ASSERT_EQ(program->readLine(), featureLine);
+    auto program = startWithSettings();
+    ASSERT_TRUE(program);
     program->writeLine("new");
     program->writeLine("st 600");
     program->writeLine("e2e4");
@@ -381,16 +394,12 @@ TEST_F(ZandrellXBoardEndToEndTest, NewGameDuringASearchDropsTheOldGamesMove) {
     ChessReferee referee;
     RefereedGame game(referee);
     EXPECT_EQ(takeReply(*program, game), std::nullopt);
-    program->writeLine("quit");
-    EXPECT_EQ(program->readLine(), std::nullopt);
-    EXPECT_EQ(program->waitForExit(), 0);
+    quit(*program);
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, PlayingWhiteAfterGoItMatesAnOpponentThatPlaysItsWorstMoves) {
-    const auto home = newHome();
-    writeSettings(home);
-    auto program = startZandrell(home);
-    ASSERT_EQ(program->readLine(), featureLine);
+    auto program = startWithSettings();
+    ASSERT_TRUE(program);
     ChessReferee referee;
     RefereedGame game(referee);
     program->writeLine("new");
@@ -413,16 +422,12 @@ TEST_F(ZandrellXBoardEndToEndTest, PlayingWhiteAfterGoItMatesAnOpponentThatPlays
     }
     EXPECT_EQ(result, "1-0 {White mates}") << "after " << game.moves().size() << " plies";
     EXPECT_GE(game.moves().size(), 6u);
-    program->writeLine("quit");
-    EXPECT_EQ(program->readLine(), std::nullopt);
-    EXPECT_EQ(program->waitForExit(), 0);
+    quit(*program);
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, PlayingBlackItAnswersEveryMoveUntilTheOpponentMates) {
-    const auto home = newHome();
-    writeSettings(home);
-    auto program = startZandrell(home);
-    ASSERT_EQ(program->readLine(), featureLine);
+    auto program = startWithSettings();
+    ASSERT_TRUE(program);
     ChessReferee referee;
     RefereedGame game(referee);
     program->writeLine("new");
@@ -444,7 +449,5 @@ TEST_F(ZandrellXBoardEndToEndTest, PlayingBlackItAnswersEveryMoveUntilTheOpponen
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(game.resultFits(*result));
     EXPECT_EQ(*result, "1-0 {White mates}") << "after " << game.moves().size() << " plies";
-    program->writeLine("quit");
-    EXPECT_EQ(program->readLine(), std::nullopt);
-    EXPECT_EQ(program->waitForExit(), 0);
+    quit(*program);
 }

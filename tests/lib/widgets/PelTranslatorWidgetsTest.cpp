@@ -5,7 +5,12 @@
 #include <QToolTip>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "lib/controller/PelController.h"
+#include "lib/controller/PelControllerSettings.h"
+#include "lib/controller/WorkingFolder.h"
+#include "lib/logging/Logger.h"
 #include "lib/widgets/PelButton.h"
 #include "lib/widgets/PelLabel.h"
 #include "lib/widgets/PelMenu.h"
@@ -14,8 +19,13 @@
 #include "lib/widgets/PelRadioButton.h"
 #include "lib/widgets/PelTabbedPane.h"
 #include "lib/widgets/PelToggleButton.h"
+#include "lib/widgets/PelTranslationTools.h"
 
 using namespace pelworth::lib::widgets;
+using pelworth::lib::controller::PelController;
+using pelworth::lib::controller::PelControllerSettings;
+using pelworth::lib::logging::Logger;
+using pelworth::tests::WorkingFolder;
 
 namespace {
 
@@ -88,18 +98,74 @@ TEST(PelTranslatorWidgetsTest, TabbedPaneKeepsItsTextOutOfSight) {
     EXPECT_EQ(pane.objectName(), "");
 }
 
-TEST(PelTranslatorWidgetsTest, KeysAndFlagsAreReadBackAsSet) {
+namespace {
+
+struct QuietSettings : PelControllerSettings {
+    QuietSettings() : PelControllerSettings("zandrell", "test.log") {
+        LOG_TO_FILE = false;
+        LOG_TO_CONSOLE = false;
+    }
+};
+
+// The translation walk over single widgets, with the real controller over the built-in table.
+class PelTranslatorWidgetsWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override { controller.initController(settings); }
+    void TearDown() override { Logger::resetAll(); }
+
+    WorkingFolder cwd; // no translations in the working folder: the built-in table answers
+    QuietSettings settings;
+    PelController controller;
+};
+
+// The tool tip as the toolkit shows it.
+QString toolkitToolTip(QObject* object) {
+    if (auto* widget = qobject_cast<QWidget*>(object)) {
+        return widget->toolTip();
+    }
+    return static_cast<QAction*>(object)->toolTip();
+}
+
+} // namespace
+
+TEST_F(PelTranslatorWidgetsWalkTest, KeysAndFlagsDecideWhatTheWalkShows) {
     for (const auto& w : widgets) {
-        std::unique_ptr<QObject> object(w.make());
-        auto* t = dynamic_cast<PelTranslator*>(object.get());
-        t->setTextTranslationKey("Menu.File");
-        t->setToolTipTranslationKey("Menu.Help");
-        t->setTextTranslate(!w.textTranslate);
-        t->setToolTipTranslate(true);
-        EXPECT_EQ(t->getTextTranslationKey(), "Menu.File");
-        EXPECT_EQ(t->getToolTipTranslationKey(), "Menu.Help");
-        EXPECT_EQ(t->isTextTranslate(), !w.textTranslate);
-        EXPECT_TRUE(t->isToolTipTranslate());
+        const bool menuBar = std::string(w.name) == "PelMenuBar";
+        for (const bool textOn : {true, false}) {
+            for (const bool tipOn : {true, false}) {
+                SCOPED_TRACE(std::string(w.name) + (textOn ? " text" : "") + (tipOn ? " tool tip" : ""));
+                std::unique_ptr<QObject> object(w.make());
+                auto* t = dynamic_cast<PelTranslator*>(object.get());
+                t->setTextTranslation("before");
+                t->setTextTranslationKey("Menu.File");
+                t->setToolTipTranslationKey("Menu.Help");
+                t->setTextTranslate(textOn);
+                t->setToolTipTranslate(tipOn);
+                PelTranslationTools::translateComponents(controller, object.get());
+
+                // The text key's translation where the widget shows its text; flag off: the text
+                // stays. A menu bar shows no text either way.
+                const QString text = menuBar ? "" : textOn ? "File" : "before";
+                EXPECT_EQ(t->getTextTranslation(), text);
+                if (w.visibleText) {
+                    EXPECT_EQ(w.visibleText(object.get()), text);
+                }
+                // The tool tip's own key, only when its flag is on.
+                if (tipOn) {
+                    EXPECT_EQ(t->getToolTipTranslation(), "Help");
+                    EXPECT_EQ(toolkitToolTip(object.get()), "Help");
+                } else {
+                    EXPECT_TRUE(t->getToolTipTranslation().isNull());
+                }
+
+                // A key changed afterwards is the one the next walk looks up.
+                t->setTextTranslationKey("Menu.Game");
+                t->setToolTipTranslationKey("Menu.File");
+                PelTranslationTools::translateComponents(controller, object.get());
+                EXPECT_EQ(t->getTextTranslation(), menuBar ? "" : textOn ? "Game" : "before");
+                EXPECT_EQ(t->getToolTipTranslation(), tipOn ? QString("File") : QString());
+            }
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "support/ScriptedEngine.h"
 #include "zandrell/engines/Engine.h"
 #include "zandrell/engines/EngineException.h"
 #include "zandrell/engines/EngineSettings.h"
@@ -21,6 +22,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using pelworth::tests::EngineScript;
+using pelworth::tests::ScriptedEngine;
 using pelworth::tests::engines::RecordingListener;
 using pelworth::zandrell::engines::Engine;
 using pelworth::zandrell::engines::EngineException;
@@ -31,27 +34,14 @@ using pelworth::zandrell::engines::zandrell::ZandrellEngine;
 using pelworth::zandrell::game::board::Board;
 using pelworth::zandrell::game::move::MoveInput;
 
-// An engine whose search is a given function.
-class ScriptedEngine : public Engine {
-public:
-    using Script = std::function<std::shared_ptr<const EngineResult>(ScriptedEngine&)>;
-    explicit ScriptedEngine(Script script) : script_(std::move(script)) {}
-    std::string getEngineName() const override { return "Scripted"; }
-    std::shared_ptr<const EngineResult> engineSelectNextMove(const Board&, int) override {
-        return script_(*this);
-    }
-
-private:
-    Script script_;
-};
-
 std::shared_ptr<const EngineResult> result(const std::string& to) {
     return std::make_shared<const EngineResult>(MoveInput("e2", to),
                                                 std::vector<MoveInput>{MoveInput("e2", to)}, to);
 }
 
-std::shared_ptr<ScriptedEngine> scripted(ScriptedEngine::Script script, int gameMode = 0) {
-    auto engine = std::make_shared<ScriptedEngine>(std::move(script));
+// An engine whose search is the function, set up to search the start position.
+std::shared_ptr<ScriptedEngine> scripted(EngineScript::Search search, int gameMode = 0) {
+    auto engine = std::make_shared<ScriptedEngine>(std::move(search));
     EngineSettings settings;
     settings.GAME_MODE = gameMode;
     engine->setEngineSettings(settings);

@@ -15,7 +15,7 @@
 #include "zandrell/game/GameController.h"
 #include "zandrell/game/GameControllerException.h"
 #include "zandrell/game/GameControllerListener.h"
-#include "zandrell/game/ScriptedEngine.h"
+#include "zandrell/game/TestPlayers.h"
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/game/Game.h"
 #include "zandrell/game/game/GameIllegalMoveException.h"

@@ -15,12 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/ScriptedEngine.h"
 #include "zandrell/engines/Engine.h"
 #include "zandrell/game/ControlTestSupport.h"
 #include "zandrell/game/GameController.h"
 #include "zandrell/game/GameControllerException.h"
 #include "zandrell/game/GameControllerListener.h"
-#include "zandrell/game/ScriptedEngine.h"
+#include "zandrell/game/TestPlayers.h"
 #include "zandrell/game/move/MoveInput.h"
 #include "zandrell/game/pgn/PGN.h"
 #include "zandrell/game/player/PlayerHuman.h"
@@ -28,6 +29,7 @@
 namespace pelworth::zandrell::game {
 namespace {
 
+using pelworth::tests::registerScriptedEngine;
 using testsupport::sanMoves;
 using Result = std::optional<GameControllerResult>;
 
@@ -180,7 +182,7 @@ TEST(GameControllerThreads, HumanAgainstEngineExchangesMoves) {
 }
 
 TEST(GameControllerThreads, SearchWithoutEnteringLeavesTheRecordAlone) {
-    auto script = testsupport::registerScriptedEngine("tests.Scripted.NoEntry");
+    auto script = registerScriptedEngine("tests.Scripted.NoEntry");
     script->depthReports = 2;
     GameController controller(human("W"), testsupport::enginePlayer("tests.Scripted.NoEntry"));
     controller.enterNextMove(std::string("e4"));
@@ -197,7 +199,7 @@ TEST(GameControllerThreads, SearchWithoutEnteringLeavesTheRecordAlone) {
 }
 
 TEST(GameControllerThreads, DepthReportsNeverEnterAndTheFinalReportComesAfterTheEntry) {
-    auto script = testsupport::registerScriptedEngine("tests.Scripted.Depths");
+    auto script = registerScriptedEngine("tests.Scripted.Depths");
     script->depthReports = 3;
     GameController controller(testsupport::enginePlayer("tests.Scripted.Depths"), human("B"));
     WaitingListener listener;
@@ -220,7 +222,7 @@ TEST(GameControllerThreads, DepthReportsNeverEnterAndTheFinalReportComesAfterThe
 }
 
 TEST(GameControllerThreads, FinishedSearchWithoutListenerStillEntersItsMove) {
-    testsupport::registerScriptedEngine("tests.Scripted.Alone");
+    registerScriptedEngine("tests.Scripted.Alone");
     GameController controller(testsupport::enginePlayer("tests.Scripted.Alone"), human("B"));
     controller.computeNextMove(true);
     waitForEngine(controller);
@@ -245,8 +247,8 @@ TEST(GameControllerThreads, SynchronousSearchReturnsTheResultAndTellsNoListener)
 }
 
 TEST(GameControllerThreads, SynchronousSearchWithoutResultIsAFailure) {
-    auto script = testsupport::registerScriptedEngine("tests.Scripted.FailingNow");
-    script->failSearch = true;
+    auto script = registerScriptedEngine("tests.Scripted.FailingNow");
+    script->fail = true;
     GameController controller(testsupport::enginePlayer("tests.Scripted.FailingNow"), human("B"));
     try {
         controller.computeNextMoveNow(true);
@@ -292,7 +294,7 @@ TEST(GameControllerThreads, ResultForAGameThatChangedDuringTheSearchIsDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string kind = std::string("tests.Scripted.Stale.") + c.name;
-        auto script = testsupport::registerScriptedEngine(kind);
+        auto script = registerScriptedEngine(kind);
         script->hold = true;
         GameController controller(human("W"), testsupport::enginePlayer(kind));
         controller.enterNextMove(std::string("e4"));
@@ -309,7 +311,7 @@ TEST(GameControllerThreads, ResultForAGameThatChangedDuringTheSearchIsDropped) {
 }
 
 TEST(GameControllerThreads, SynchronousResultForAChangedGameIsDropped) {
-    auto script = testsupport::registerScriptedEngine("tests.Scripted.StaleNow");
+    auto script = registerScriptedEngine("tests.Scripted.StaleNow");
     script->hold = true;
     GameController controller(human("W"), testsupport::enginePlayer("tests.Scripted.StaleNow"));
     controller.enterNextMove(std::string("d4"));
@@ -325,7 +327,7 @@ TEST(GameControllerThreads, SynchronousResultForAChangedGameIsDropped) {
 }
 
 TEST(GameControllerThreads, ResultOfADestroyedControllerIsDropped) {
-    auto script = testsupport::registerScriptedEngine("tests.Scripted.Gone");
+    auto script = registerScriptedEngine("tests.Scripted.Gone");
     script->hold = true;
     script->depthReports = 1;
     WaitingListener listener;
@@ -356,9 +358,9 @@ TEST(GameControllerThreads, FailuresOnTheEngineThreadReachTheListenersAsNoResult
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string kind = std::string("tests.Scripted.Failing.") + c.name;
-        auto script = testsupport::registerScriptedEngine(kind);
+        auto script = registerScriptedEngine(kind);
         script->selected = c.selected;
-        script->failSearch = c.failSearch;
+        script->fail = c.failSearch;
         GameController controller(testsupport::enginePlayer(kind), human("B"));
         WaitingListener listener;
         controller.addGameControllerListener(listener);
@@ -372,7 +374,7 @@ TEST(GameControllerThreads, FailuresOnTheEngineThreadReachTheListenersAsNoResult
 }
 
 TEST(GameControllerThreads, ListenersOfSharedListsKnowWhichControllerReports) {
-    testsupport::registerScriptedEngine("tests.Scripted.Copies");
+    registerScriptedEngine("tests.Scripted.Copies");
     GameController original(testsupport::enginePlayer("tests.Scripted.Copies"), human("B"));
     WaitingListener listener;
     original.addGameControllerListener(listener);

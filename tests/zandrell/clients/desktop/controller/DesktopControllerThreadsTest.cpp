@@ -75,7 +75,7 @@ std::string resultTextOf(int state) {
 // search is held after its depth reports, which wait unprocessed in the task queue.
 struct HeldSearch {
     explicit HeldSearch(int depthReports = 2) {
-        script = registerScriptEngine("test.HeldEngine");
+        script = registerScriptedEngine("test.HeldEngine");
         script->hold = true;
         script->depthReports = depthReports;
         DesktopSetup setup;
@@ -89,7 +89,7 @@ struct HeldSearch {
     }
     // Waits until the held search has ended (released or stopped).
     bool waitForSearchEnd() const {
-        return waitUntil([&] { return script->searchesEnded.load() == script->searchesStarted.load(); });
+        return waitUntil([&] { return script->ended() == script->started(); });
     }
 
     std::shared_ptr<EngineScript> script;
@@ -102,7 +102,7 @@ struct HeldSearch {
 } // namespace
 
 TEST(DesktopControllerThreadsTest, AHumanMoveIsAnsweredThroughPostedReportsInOrder) {
-    auto script = registerScriptEngine("test.ReportingEngine");
+    auto script = registerScriptedEngine("test.ReportingEngine");
     script->depthReports = 3;
     DesktopSetup setup;
     setup.engineName = "test.ReportingEngine";
@@ -122,7 +122,7 @@ TEST(DesktopControllerThreadsTest, AHumanMoveIsAnsweredThroughPostedReportsInOrd
     const std::string last =
         desktop.controller().getLastMove().getFrom() + desktop.controller().getLastMove().getTo();
     EXPECT_EQ(desktop.window().last("notifyComputeNextMoveFinished"), last);
-    EXPECT_EQ(script->searchesStarted.load(), 1);
+    EXPECT_EQ(script->started(), 1);
 }
 
 TEST(DesktopControllerThreadsTest, TwoEnginesPlayAGameToItsEndUnattended) {
@@ -198,7 +198,7 @@ TEST(DesktopControllerThreadsTest, AReplacedGamesSearchReachesNeitherTheWindowNo
         // with its report.
         const int reported = c.newSearch ? 1 : 0;
         ASSERT_TRUE(waitUntil([&] {
-            return search.script->searchesEnded.load() == 1 + reported &&
+            return search.script->ended() == 1 + reported &&
                    search.desktop.window().count("notifyComputeNextMoveFinished") >= reported;
         })) << c.name;
         ASSERT_TRUE(search.desktop.drain()) << c.name;
@@ -206,7 +206,7 @@ TEST(DesktopControllerThreadsTest, AReplacedGamesSearchReachesNeitherTheWindowNo
             << c.name;
         EXPECT_EQ(search.desktop.window().count("notifyComputeNextMoveFinished"), reported) << c.name;
         EXPECT_EQ(plies(search.desktop.game()), c.newGameMoves + reported) << c.name;
-        EXPECT_EQ(search.script->searchesStarted.load(), 1 + reported) << c.name;
+        EXPECT_EQ(search.script->started(), 1 + reported) << c.name;
         EXPECT_EQ(search.desktop.window().names().back(), "openInterface") << c.name;
     }
 }
@@ -224,7 +224,7 @@ TEST(DesktopControllerThreadsTest, TakeBackDuringASearchStopsItAndDropsItsReport
     EXPECT_EQ(search.desktop.window().names(),
               (Names{"closeInterface", "enteredMoveAcceptedEngineTurn", "engineIsComputing", "moveTakenBack",
                      "openInterface"}));
-    EXPECT_EQ(search.script->searchesStarted.load(), 1);
+    EXPECT_EQ(search.script->started(), 1);
 }
 
 TEST(DesktopControllerThreadsTest, MoveNowEndsTheSearchWithItsMove) {
@@ -251,14 +251,19 @@ TEST(DesktopControllerThreadsTest, EngineSettingsChangedDuringASearchReachOnlyTh
     ASSERT_TRUE(search.script->waitUntilHeld());
     search.script->release();
     ASSERT_TRUE(waitUntil([&] { return search.desktop.window().count("openInterface") == 2; }));
-    std::lock_guard lock(search.script->mutex);
-    EXPECT_EQ(search.script->depthsSeen, (std::vector<int>{1, 9}));
-    EXPECT_EQ(search.script->depthsAtEnd, (std::vector<int>{1, 9}));
+    const std::vector<pelworth::tests::ScriptedSearch> searches = search.script->searches();
+    ASSERT_EQ(searches.size(), 2u);
+    for (std::size_t i = 0; i < searches.size(); ++i) {
+        const int depth = i == 0 ? 1 : 9;
+        EXPECT_EQ(searches[i].settings.FIXED_DEPTH, depth) << i;
+        ASSERT_TRUE(searches[i].settingsAtEnd.has_value()) << i;
+        EXPECT_EQ(searches[i].settingsAtEnd->FIXED_DEPTH, depth) << i;
+    }
 }
 
 TEST(DesktopControllerThreadsTest, ASearchWithoutAMoveOpensTheBoardAndSaysSo) {
     for (const bool fail : {false, true}) {
-        auto script = registerScriptEngine("test.SilentEngine");
+        auto script = registerScriptedEngine("test.SilentEngine");
         script->noMove = !fail;
         script->fail = fail;
         DesktopSetup setup;
@@ -276,13 +281,13 @@ TEST(DesktopControllerThreadsTest, ASearchWithoutAMoveOpensTheBoardAndSaysSo) {
         EXPECT_EQ(desktop.window().last("notifyComputeNextMoveFinished"), "none") << fail;
         EXPECT_EQ(desktop.window().last("showMessage"), "The engine did not deliver a move!") << fail;
         // No endless retry: one search only.
-        EXPECT_EQ(script->searchesStarted.load(), 1) << fail;
+        EXPECT_EQ(script->started(), 1) << fail;
         EXPECT_EQ(plies(desktop.game()), 1u) << fail;
     }
 }
 
 TEST(DesktopControllerThreadsTest, ReportsGoOnWhileAModalDialogIsOpen) {
-    registerScriptEngine("test.QuickEngine");
+    registerScriptedEngine("test.QuickEngine");
     DesktopSetup setup;
     setup.whiteEngine = true;
     setup.engineName = "test.QuickEngine";

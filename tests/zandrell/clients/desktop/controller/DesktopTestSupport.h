@@ -1,16 +1,14 @@
 #pragma once
 // Support of the desktop controller tests: a main window that records the display operations the
 // controller calls (and answers messages without a dialog), a log handler that records the lines
-// of the application logger, test engines registered as engine kinds, and a start-up helper that
-// writes the settings files into the test process's temporary home and runs init on the single
-// controller with the recording window.
+// of the application logger, and a start-up helper that writes the settings files into the test
+// process's temporary home and runs init on the single controller with the recording window. The
+// test engines are scripted engines (support/ScriptedEngine.h) registered as engine kinds.
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QString>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,21 +21,21 @@
 
 #include "lib/logging/Handler.h"
 #include "lib/logging/Logger.h"
+#include "support/ScriptedEngine.h"
 #include "support/TempHome.h"
 #include "zandrell/clients/desktop/controller/DesktopController.h"
 #include "zandrell/clients/desktop/controller/DesktopSettings.h"
 #include "zandrell/clients/desktop/gui/Desktop.h"
-#include "zandrell/engines/Engine.h"
-#include "zandrell/engines/EngineResult.h"
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/game/GameControllerResult.h"
-#include "zandrell/game/chess/Chess.h"
 #include "zandrell/game/player/EngineRegistry.h"
 
 namespace pelworth::zandrell::clients::desktop::testsupport {
 
 using controller::DesktopController;
 using controller::DesktopSettings;
+using pelworth::tests::EngineScript;
+using pelworth::tests::registerScriptedEngine;
 
 // --- The recording main window ---
 
@@ -143,107 +141,6 @@ private:
     mutable std::mutex mutex_;
     std::vector<Line> lines_;
 };
-
-// --- Test engines ---
-
-// What the engines of one test kind do; shared by every engine made of the kind.
-struct EngineScript {
-    // Depth reports before the answer.
-    int depthReports = 0;
-    // The search waits (after its depth reports) until release() or a stop request.
-    std::atomic<bool> hold{false};
-    // The search answers without a selected move.
-    std::atomic<bool> noMove{false};
-    // The search throws (the engine answers with no result).
-    std::atomic<bool> fail{false};
-
-    std::atomic<int> searchesStarted{0};
-    std::atomic<int> searchesEnded{0};
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool released = false;
-    int holding = 0;
-    // FIXED_DEPTH of the settings each search was started with, in order.
-    std::vector<int> depthsSeen;
-    // FIXED_DEPTH of a held search's settings when it was stopped or released.
-    std::vector<int> depthsAtEnd;
-
-    // Lets the held search go (the next search holds again).
-    void release() {
-        std::lock_guard lock(mutex);
-        released = true;
-        changed.notify_all();
-    }
-    // Blocks until a search is held (at most a guard time); true when one is.
-    bool waitUntilHeld() {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return holding > 0; });
-    }
-};
-
-// Answers with the first legal move of the position (scored by index), after its depth reports.
-class ScriptEngine : public engines::Engine {
-public:
-    explicit ScriptEngine(std::shared_ptr<EngineScript> script) : script_(std::move(script)) {}
-
-    std::string getEngineName() const override { return "Script Engine"; }
-
-    std::shared_ptr<const engines::EngineResult> engineSelectNextMove(const game::board::Board& board,
-                                                                      int colorToMove) override {
-        ++script_->searchesStarted;
-        const std::shared_ptr<const engines::EngineSettings> settings = getEngineSettings();
-        {
-            std::lock_guard lock(script_->mutex);
-            script_->depthsSeen.push_back(settings ? settings->FIXED_DEPTH : -1);
-        }
-        if (script_->fail) {
-            ++script_->searchesEnded;
-            throw std::runtime_error("test engine failure");
-        }
-        std::vector<game::move::MoveInput> moves = game::chess::Chess::getLegalMoves(board, colorToMove);
-        for (std::size_t i = 0; i < moves.size(); ++i) {
-            moves[i].setScore(static_cast<int32_t>(100 - static_cast<int>(i)));
-            moves[i].setScoreDepth(1);
-        }
-        for (int depth = 1; depth <= script_->depthReports; ++depth) {
-            processDepthFinished(std::make_shared<engines::EngineResult>(
-                moves.empty() ? std::nullopt : std::optional(moves.front()), moves, "depth\n"));
-        }
-        if (script_->hold) {
-            std::unique_lock lock(script_->mutex);
-            ++script_->holding;
-            script_->changed.notify_all();
-            // The stop request does not wake the wait: look at it every few milliseconds.
-            const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!script_->released && isRunning() && std::chrono::steady_clock::now() < guard) {
-                script_->changed.wait_for(lock, std::chrono::milliseconds(5));
-            }
-            // A release lets this one search go; the next one holds again.
-            script_->released = false;
-            --script_->holding;
-            const std::shared_ptr<const engines::EngineSettings> now = getEngineSettings();
-            script_->depthsAtEnd.push_back(now ? now->FIXED_DEPTH : -1);
-        }
-        ++script_->searchesEnded;
-        std::optional<game::move::MoveInput> selected;
-        if (!script_->noMove && !moves.empty()) {
-            selected = moves.front();
-        }
-        return std::make_shared<engines::EngineResult>(selected, moves, "Search depth: 1\n");
-    }
-
-private:
-    std::shared_ptr<EngineScript> script_;
-};
-
-// Registers a test kind under the name (replacing an earlier one) and returns its script.
-inline std::shared_ptr<EngineScript> registerScriptEngine(const std::string& name) {
-    auto script = std::make_shared<EngineScript>();
-    game::player::EngineRegistry::registerKind(name,
-                                               [script] { return std::make_shared<ScriptEngine>(script); });
-    return script;
-}
 
 // --- Files and start-up ---
 

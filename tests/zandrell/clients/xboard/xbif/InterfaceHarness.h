@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,115 +21,20 @@
 
 #include "lib/logging/Logger.h"
 #include "support/LogRecorder.h"
+#include "support/ScriptedEngine.h"
 #include "zandrell/clients/xboard/controller/XBoardSettings.h"
 #include "zandrell/clients/xboard/xbif/XBoardInterface.h"
-#include "zandrell/engines/Engine.h"
-#include "zandrell/engines/EngineResult.h"
 #include "zandrell/engines/EngineSettings.h"
-#include "zandrell/game/board/BoardTools.h"
-#include "zandrell/game/game/Game.h"
-#include "zandrell/game/move/MoveInput.h"
-#include "zandrell/game/player/EngineRegistry.h"
 
 namespace pelworth::tests::xboard {
 
 using namespace std::chrono_literals;
 
-// What the scripted engines of one test do: the move of each search by its number (1 for the first
-// search of the test), and what the searches saw. A search without a scripted move waits until it
-// is stopped and then answers with the first legal move, as the real engine does.
-struct EngineScript {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::map<int, std::string> moves;
-    int started = 0;
-    int ended = 0;
-    // The settings each search was given, by search number.
-    std::map<int, zandrell::engines::EngineSettings> settings;
-    // The side to move each search was asked for.
-    std::map<int, int> colours;
-
-    void reset() {
-        std::lock_guard lock(mutex);
-        moves.clear();
-        started = 0;
-        ended = 0;
-        settings.clear();
-        colours.clear();
-    }
-    void setMove(int search, std::string move) {
-        std::lock_guard lock(mutex);
-        moves[search] = std::move(move);
-        changed.notify_all();
-    }
-    // Waits until at least n searches have started; false at the limit.
-    bool waitStarted(int n, std::chrono::milliseconds limit = 30s) {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, limit, [&] { return started >= n; });
-    }
-    int endedCount() {
-        std::lock_guard lock(mutex);
-        return ended;
-    }
-    static EngineScript& instance() {
-        static EngineScript script;
-        return script;
-    }
-};
-
-class ScriptedEngine : public zandrell::engines::Engine {
-public:
-    static constexpr const char* NAME = "test.ScriptedEngine";
-    static void registerKind() {
-        zandrell::game::player::EngineRegistry::registerKind(NAME, [] {
-            return std::shared_ptr<zandrell::engines::Engine>(std::make_shared<ScriptedEngine>());
-        });
-    }
-
-    std::string getEngineName() const override { return "Scripted Engine"; }
-
-    std::shared_ptr<const zandrell::engines::EngineResult>
-    engineSelectNextMove(const zandrell::game::board::Board& board, int colorToMove) override {
-        auto& script = EngineScript::instance();
-        std::optional<std::string> move;
-        {
-            std::unique_lock lock(script.mutex);
-            const int number = ++script.started;
-            script.settings.emplace(number, *settingsOrDefaults());
-            script.colours[number] = colorToMove;
-            script.changed.notify_all();
-            while (isRunning() && script.moves.count(number) == 0) {
-                script.changed.wait_for(lock, 5ms);
-            }
-            if (script.moves.count(number) != 0) {
-                move = script.moves[number];
-            }
-        }
-        std::optional<zandrell::game::move::MoveInput> input;
-        if (move) {
-            const int32_t promotion =
-                move->size() > 4
-                    ? zandrell::game::board::BoardTools::getPieceCodeByDescription(move->substr(4))
-                    : 0;
-            input.emplace(move->substr(0, 2), move->substr(2, 2), promotion);
-        } else {
-            const auto legal = zandrell::game::game::Game(board, colorToMove).getCurrentLegalMoves();
-            if (!legal.empty()) {
-                input.emplace(legal.front().getFrom(), legal.front().getTo(), legal.front().getPromotion());
-            }
-        }
-        std::vector<zandrell::game::move::MoveInput> all;
-        if (input) {
-            all.push_back(*input);
-        }
-        {
-            std::lock_guard lock(script.mutex);
-            ++script.ended;
-            script.changed.notify_all();
-        }
-        return std::make_shared<zandrell::engines::EngineResult>(input, all, "scripted\n");
-    }
-};
+// The engine kind of the protocol loop's tests: a scripted engine (support/ScriptedEngine.h) whose
+// searches wait for the move the test scripts for them by number (1 for the first search of the
+// test); a search without one waits until it is stopped and then answers with the first legal move,
+// as the real engine does.
+inline constexpr const char* SCRIPTED_ENGINE = "test.ScriptedEngine";
 
 // An input stream the test feeds; a read waits until text arrives or the input is closed.
 class FeedBuffer : public std::streambuf {
@@ -249,14 +153,14 @@ class InterfaceRun {
 public:
     explicit InterfaceRun(
         std::function<void(zandrell::clients::xboard::controller::XBoardSettings&)> adjust = {}) {
-        ScriptedEngine::registerKind();
-        EngineScript::instance().reset();
+        script_ = registerScriptedEngine(SCRIPTED_ENGINE);
+        script_->waitForMove = true;
         lib::logging::Logger::resetAll();
         log_ = std::make_shared<LogCollector>();
         auto& app = lib::logging::Logger::getLogger("pelworth");
         app.setLevel(lib::logging::Level::ALL);
         app.addHandler(log_);
-        settings_.ENGINE = ScriptedEngine::NAME;
+        settings_.ENGINE = SCRIPTED_ENGINE;
         settings_.ENGINE_SETTINGS = "interface-engine-settings.xml";
         if (adjust) {
             adjust(settings_);
@@ -298,9 +202,10 @@ public:
     }
     LineBuffer& output() { return lines_; }
     LogCollector& log() { return *log_; }
-    EngineScript& script() { return EngineScript::instance(); }
+    EngineScript& script() { return *script_; }
 
 private:
+    std::shared_ptr<EngineScript> script_;
     zandrell::clients::xboard::controller::XBoardSettings settings_;
     FeedBuffer feed_;
     std::istream in_{&feed_};

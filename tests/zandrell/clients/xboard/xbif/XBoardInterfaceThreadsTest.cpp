@@ -67,8 +67,8 @@ TEST(XBoardInterfaceThreadsTest, EveryMoveReadIsAnsweredAtOnce) {
     }
     EXPECT_TRUE(log.find(startFenAfterE4).has_value());
     // Both searches were asked for Black.
-    EXPECT_EQ(run.script().colours[1], 1);
-    EXPECT_EQ(run.script().colours[2], 1);
+    EXPECT_EQ(run.script().searches().at(0).colorToMove, 1);
+    EXPECT_EQ(run.script().searches().at(1).colorToMove, 1);
 }
 
 TEST(XBoardInterfaceThreadsTest, GoMakesTheEngineMoveForTheSideToMove) {
@@ -83,8 +83,8 @@ TEST(XBoardInterfaceThreadsTest, GoMakesTheEngineMoveForTheSideToMove) {
     expectReplies(run, {{"e7e5", "move g1f3"}});
     run.send("quit");
     ASSERT_TRUE(run.finish());
-    EXPECT_EQ(run.script().started, 2);
-    EXPECT_EQ(run.script().colours[1], -1);
+    EXPECT_EQ(run.script().started(), 2);
+    EXPECT_EQ(run.script().searches().at(0).colorToMove, -1);
     EXPECT_EQ(run.log().count("Go received."), 2);
     EXPECT_EQ(run.log().count("Compute next move"), 1);
     EXPECT_EQ(run.log().count("Go ignored, as allready engine turn"), 1);
@@ -344,13 +344,13 @@ TEST(XBoardInterfaceThreadsTest, TimeCommandsSetTheEngineOfTheCurrentGameOnly) {
         expectReplies(run, {{"d2d4", "move e7e5"}});
         run.send("quit");
         ASSERT_TRUE(run.finish());
-        const auto& timed = run.script().settings.at(1);
+        const auto timed = run.script().searches().at(0).settings;
         EXPECT_EQ(timed.GAME_MODE, c.gameMode);
         EXPECT_EQ(timed.FIXED_DEPTH, c.depth);
         EXPECT_EQ(timed.FIXED_TIME_PER_MOVE, c.timePerMove);
         EXPECT_EQ(timed.FIXED_TIME_PER_MOVES_MOVE_COUNT, c.moves);
         EXPECT_EQ(timed.FIXED_TIME_PER_MOVES_SECONDS, c.seconds);
-        const auto& fresh = run.script().settings.at(2);
+        const auto fresh = run.script().searches().at(1).settings;
         EXPECT_EQ(fresh.GAME_MODE, defaults.GAME_MODE);
         EXPECT_EQ(fresh.FIXED_DEPTH, defaults.FIXED_DEPTH);
     }
@@ -372,7 +372,7 @@ TEST(XBoardInterfaceThreadsTest, QuitAndEndOfInputStopTheSearchWithoutWritingIts
         }
         ASSERT_TRUE(run.finish());
         // The loop returned only once the engine thread had ended, and its move was not written.
-        EXPECT_EQ(run.script().endedCount(), 1);
+        EXPECT_EQ(run.script().ended(), 1);
         EXPECT_EQ(run.output().all(), std::vector<std::string>{featureLine});
     }
 }
@@ -391,7 +391,7 @@ TEST(XBoardInterfaceThreadsTest, NewGameDropsTheSearchOfTheGameItReplaces) {
     EXPECT_EQ(run.next(), "move d2d4");
     run.send("quit");
     ASSERT_TRUE(run.finish());
-    EXPECT_EQ(run.script().endedCount(), 2);
+    EXPECT_EQ(run.script().ended(), 2);
     EXPECT_EQ(run.output().all(), (std::vector<std::string>{featureLine, "move d2d4"}));
 }
 
