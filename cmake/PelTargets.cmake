@@ -13,21 +13,25 @@ endif()
 # pel_library(NAME DIRS dir... [FILES file...] [LINK target...] [QT])
 # Declares a static library from every .cpp of the given folders (relative to src/, not recursive)
 # and of the single files named. Headers are included as "lib/..." or "zandrell/..." from src/.
+# A folder without sources, or a file pattern that matches nothing, stops the configure: a moved or
+# emptied folder breaks the build instead of leaving its code out.
 function(pel_library name)
   cmake_parse_arguments(ARG "QT" "" "DIRS;FILES;LINK" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
+    if(NOT found)
+      message(FATAL_ERROR "Library ${name}: the folder src/${dir} holds no .cpp or .h file")
+    endif()
     list(APPEND sources ${found})
   endforeach()
   foreach(f IN LISTS ARG_FILES)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${f})
+    if(NOT found)
+      message(FATAL_ERROR "Library ${name}: no file matches src/${f}")
+    endif()
     list(APPEND sources ${found})
   endforeach()
-  if(NOT sources)
-    # A subsystem whose code has not landed yet still gets its target, so dependents link.
-    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${PEL_WARNINGS})
@@ -41,7 +45,8 @@ endfunction()
 # One GoogleTest executable from the .cpp files of the given folders (relative to tests/). Files
 # named *ThreadsTest.cpp belong to the executable labelled "threads" and to no other, so the
 # ThreadSanitizer pass can build just those. Every test gets a CTest timeout (default 120 s) and
-# runs with a temporary home folder. QT: the test main creates a QApplication (offscreen).
+# runs with a temporary home folder. QT: the test main creates a QApplication (offscreen). A test
+# executable left without sources stops the configure.
 function(pel_test name)
   cmake_parse_arguments(ARG "QT" "TIMEOUT" "DIRS;FILES;LINK;LABELS" ${ARGN})
   if(PEL_ONLY_THREAD_TESTS AND NOT "threads" IN_LIST ARG_LABELS)
@@ -62,7 +67,7 @@ function(pel_test name)
     list(FILTER sources EXCLUDE REGEX "ThreadsTest\\.cpp$")
   endif()
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "Test ${name}: its folders and file patterns hold no test source")
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
@@ -86,36 +91,35 @@ function(pel_test name)
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
 endfunction()
 
-# pel_bench(NAME FILES file... LINK target...): a Google Benchmark executable from bench/ files.
+# pel_bench(NAME FILES file... LINK target...): a Google Benchmark executable from bench/ files. A
+# file pattern that matches nothing stops the configure.
 function(pel_bench name)
   cmake_parse_arguments(ARG "" "" "FILES;LINK" ${ARGN})
   set(sources)
   foreach(f IN LISTS ARG_FILES)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/${f})
+    if(NOT found)
+      message(FATAL_ERROR "Benchmark ${name}: no file matches bench/${f}")
+    endif()
     list(APPEND sources ${found})
   endforeach()
-  if(NOT sources)
-    return()
-  endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${PEL_WARNINGS})
   target_compile_definitions(${name} PRIVATE PEL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
 endfunction()
 
-# pel_tool(NAME FILES file... LINK target...): a developer tool from tools/ files (built only once
-# its sources exist), landing beside the program in the build folder.
+# pel_tool(NAME FILES file... LINK target...): a developer tool from tools/ files, landing beside the
+# program in the build folder. A missing file stops the configure.
 function(pel_tool name)
   cmake_parse_arguments(ARG "" "" "FILES;LINK" ${ARGN})
   set(sources)
   foreach(f IN LISTS ARG_FILES)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/tools/${f})
-      list(APPEND sources ${PROJECT_SOURCE_DIR}/tools/${f})
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/tools/${f})
+      message(FATAL_ERROR "Tool ${name}: tools/${f} is missing")
     endif()
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tools/${f})
   endforeach()
-  if(NOT sources)
-    return()
-  endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${PEL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINK})

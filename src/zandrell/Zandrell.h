@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/util/PelTools.h"
+#include "zandrell/Version.h"
 
 namespace pelworth::zandrell {
 
@@ -15,8 +16,9 @@ class Zandrell {
 public:
     Zandrell() = delete;
 
-    // The program's version: part of the start log line, the settings file names and the window title.
-    static constexpr std::string_view VERSION = "0.4";
+    // The program's version (Version::TEXT, from the build): part of the start log line, the settings
+    // file names and the window title.
+    static constexpr std::string_view VERSION = Version::TEXT;
 
     // The two front-ends.
     enum class FrontEnd { XBoard, Desktop };

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "zandrell/Version.h"
 #include "zandrell/Zandrell.h"
 
+using pelworth::zandrell::Version;
 using pelworth::zandrell::Zandrell;
 
 TEST(ZandrellTest, AnArgumentEqualToXBoardInAnyCaseChoosesTheConsoleEngine) {
@@ -35,5 +37,7 @@ TEST(ZandrellTest, AnArgumentEqualToXBoardInAnyCaseChoosesTheConsoleEngine) {
 }
 
 TEST(ZandrellTest, VersionIsTheOneInTheFileNamesAndTheStartLine) {
-    EXPECT_EQ(Zandrell::VERSION, "0.4");
+    // The generated version and the entry's name for it are one value.
+    EXPECT_EQ(Version::TEXT, "0.4");
+    EXPECT_EQ(Zandrell::VERSION, Version::TEXT);
 }

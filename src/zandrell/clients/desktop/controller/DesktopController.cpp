@@ -22,7 +22,7 @@
 #include "lib/exceptions/NullPointerException.h"
 #include "lib/logging/Logger.h"
 #include "lib/widgets/PelTranslationTools.h"
-#include "zandrell/Zandrell.h"
+#include "zandrell/Version.h"
 #include "zandrell/clients/desktop/controller/DesktopExceptionHandler.h"
 #include "zandrell/clients/desktop/controller/DesktopTaskQueue.h"
 #include "zandrell/clients/desktop/gui/Desktop.h"
@@ -95,7 +95,7 @@ DesktopController& DesktopController::getInstance() {
 }
 
 std::filesystem::path DesktopController::desktopSettingsFile() {
-    return engines::EngineSettings::settingsPath("desktop-" + std::string(Zandrell::VERSION) + ".xml");
+    return engines::EngineSettings::settingsPath("desktop-" + std::string(Version::TEXT) + ".xml");
 }
 
 void DesktopController::setProcessEnd(ProcessEnd end) {
@@ -142,7 +142,7 @@ bool DesktopController::init(const std::vector<std::string>& /*arguments*/) {
         if (replaced) {
             log.warning(*replaced);
         }
-        log.info("Starting Zandrell " + std::string(Zandrell::VERSION) + ".");
+        log.info("Starting Zandrell " + std::string(Version::TEXT) + ".");
         log.info("Appending Uncaught Exception handling ...");
         if (taskQueue_ == nullptr) {
             taskQueue_ = new DesktopTaskQueue();

@@ -12,12 +12,13 @@ void DesktopTaskQueue::post(Task task) {
     if (!task) {
         return;
     }
-    {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
-    // One call per task; the call carries no data, each one runs the oldest task.
-    QMetaObject::invokeMethod(this, "runNext", Qt::QueuedConnection);
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    // One call per task; the call carries no data, each one runs the oldest task. It is made under
+    // the mutex: the toolkit's record of the call, made here and freed on the GUI thread once
+    // runNext has taken the mutex and returned, is handed over through this mutex too. Posting the
+    // call waits for nothing on the GUI thread.
+    QMetaObject::invokeMethod(this, &DesktopTaskQueue::runNext, Qt::QueuedConnection);
 }
 
 std::size_t DesktopTaskQueue::pending() const {

@@ -5,8 +5,9 @@
 // also inside the event loop of a modal dialog. The poster never waits.
 //
 // The tasks cross threads through this queue's own mutex, not through the toolkit's event queue,
-// and the queued call itself carries no data: every hand-over is visible to ThreadSanitizer. A
-// task that throws has its exception passed to the uncaught-exception handler; the queue goes on.
+// and the queued call itself carries no data and is made under that mutex: every hand-over is
+// visible to ThreadSanitizer. A task that throws has its exception passed to the uncaught-exception
+// handler; the queue goes on.
 
 #include <QObject>
 #include <cstddef>
@@ -30,10 +31,10 @@ public:
     // The tasks posted and not yet begun. Any thread.
     std::size_t pending() const;
 
-    // Runs the oldest task, if any; the queued call of post lands here. GUI thread.
-    Q_INVOKABLE void runNext();
-
 private:
+    // Runs the oldest task, if any; the queued call of post lands here. GUI thread.
+    void runNext();
+
     mutable std::mutex mutex_;
     std::deque<Task> tasks_;
 };

@@ -12,7 +12,7 @@
 #include "lib/logging/Logger.h"
 #include "lib/widgets/PelDesktopPane.h"
 #include "lib/widgets/PelDialog.h"
-#include "zandrell/Zandrell.h"
+#include "zandrell/Version.h"
 #include "zandrell/clients/desktop/controller/DesktopController.h"
 #include "zandrell/clients/desktop/gui/about/AboutPanel.h"
 #include "zandrell/clients/desktop/gui/gamesetup/GameSetupPanel.h"
@@ -102,9 +102,8 @@ void Desktop::initGUI() {
 }
 
 void Desktop::initPEL() {
-    setWindowTitle(
-        translation("ApplicationTitle") + QLatin1Char(' ') +
-        QString::fromUtf8(Zandrell::VERSION.data(), static_cast<qsizetype>(Zandrell::VERSION.size())));
+    setWindowTitle(translation("ApplicationTitle") + QLatin1Char(' ') +
+                   QString::fromUtf8(Version::TEXT.data(), static_cast<qsizetype>(Version::TEXT.size())));
 }
 
 // --- Frames ---

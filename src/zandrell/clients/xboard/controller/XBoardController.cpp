@@ -10,7 +10,7 @@
 #include "lib/controller/PelSettingsException.h"
 #include "lib/exceptions/BaseException.h"
 #include "lib/logging/Logger.h"
-#include "zandrell/Zandrell.h"
+#include "zandrell/Version.h"
 #include "zandrell/clients/xboard/controller/XBoardShutdownHook.h"
 #include "zandrell/clients/xboard/xbif/XBoardInterface.h"
 #include "zandrell/engines/EngineSettings.h"
@@ -32,7 +32,7 @@ XBoardController& XBoardController::getInstance() {
 }
 
 std::filesystem::path XBoardController::zandrellSettingsFile() {
-    return engines::EngineSettings::settingsPath("xboard-" + std::string(Zandrell::VERSION) + ".xml");
+    return engines::EngineSettings::settingsPath("xboard-" + std::string(Version::TEXT) + ".xml");
 }
 
 void XBoardController::setSettings(const XBoardSettings& settings) {
@@ -81,7 +81,7 @@ bool XBoardController::init(const std::vector<std::string>& /*arguments*/, std::
         if (replaced) {
             log.warning(*replaced);
         }
-        log.info("Starting Zandrell " + std::string(Zandrell::VERSION) + ".");
+        log.info("Starting Zandrell " + std::string(Version::TEXT) + ".");
         XBoardShutdownHook::registerAtExit(new XBoardShutdownHook(*this));
         xbif::XBoardInterface interface(*settings_, in, out);
         interface.playGame();

@@ -6,7 +6,7 @@
 
 namespace pelworth::zandrell::clients::desktop::gui::board {
 
-BoardFrame::BoardFrame(Desktop* desktop, QWidget* parent) : PelInternalFrame(parent), desktop(desktop) {
+BoardFrame::BoardFrame(Desktop* mainWindow, QWidget* parent) : PelInternalFrame(parent), desktop(mainWindow) {
     initGUI();
     initZandGui();
 }

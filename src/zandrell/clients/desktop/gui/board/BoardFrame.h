@@ -21,9 +21,10 @@ public:
     // The board view's preferred side.
     static constexpr int BOARD_SIDE = 360;
 
-    // A hidden frame whose board view hands entered moves to desktop (not owned; may be null, then
-    // the view only draws). Throws PelResourcesException when the piece set cannot be loaded.
-    explicit BoardFrame(Desktop* desktop, QWidget* parent = nullptr);
+    // A hidden frame whose board view hands entered moves to mainWindow (kept as desktop; not owned;
+    // may be null, then the view only draws). Throws PelResourcesException when the piece set cannot
+    // be loaded.
+    explicit BoardFrame(Desktop* mainWindow, QWidget* parent = nullptr);
 
     // The board view (owned by the frame).
     virtual BoardPanel* getBoardPanel() const;

@@ -93,7 +93,7 @@ std::optional<int32_t> askPromotionPiece() {
 
 } // namespace
 
-BoardPanel::BoardPanel(Desktop* desktop, QWidget* parent) : PelPanel(parent), desktop(desktop) {
+BoardPanel::BoardPanel(Desktop* mainWindow, QWidget* parent) : PelPanel(parent), desktop(mainWindow) {
     initGUI();
     initPel();
 }

@@ -43,10 +43,10 @@ public:
     static constexpr QRgb LIGHT_COLOR = 0xFFF7F7F5;
     static constexpr QRgb DARK_COLOR = 0xFFF98659;
 
-    // A closed board view that hands entered moves to desktop (not owned; may be null, then the
-    // view only draws), with a mouse listener and the piece set loaded (initPel). Throws
-    // PelResourcesException when the piece set cannot be loaded.
-    explicit BoardPanel(Desktop* desktop, QWidget* parent = nullptr);
+    // A closed board view that hands entered moves to mainWindow (kept as desktop; not owned; may be
+    // null, then the view only draws), with a mouse listener and the piece set loaded (initPel).
+    // Throws PelResourcesException when the piece set cannot be loaded.
+    explicit BoardPanel(Desktop* mainWindow, QWidget* parent = nullptr);
     // A closed view without mouse listener and without piece set: it draws the squares (and any
     // outlines) only, and the pieces of a board once initPel has run.
     explicit BoardPanel(QWidget* parent = nullptr);

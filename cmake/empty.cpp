@@ -1,1 +1,0 @@
-// Placeholder for a library whose sources have not landed yet.
