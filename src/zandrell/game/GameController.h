@@ -116,7 +116,8 @@ public:
     move::Move getLastMove() const;
     // The FEN record of the current position.
     std::string getFEN() const;
-    // The PGN text of the game (PGN::exportPGN).
+    // The PGN text of the game (PGNWriter): the players' names and the event date as its tags.
+    // Throws PlayerException when a player's name cannot be had (an engine player without engine).
     std::string getPGN() const;
     // The record itself. Hold getLock() while reading it when a search may enter a move.
     game::Game& getGame() { return game_; }

@@ -1,0 +1,41 @@
+#pragma once
+// PGNReader: turns PGN text into plain values, one PGNGame per game. Static functions only; they
+// keep no state, may run on any thread, and know nothing of game controllers.
+//
+// Read: tag pairs (Event, Site, Date, Round, White, Black, FEN; letter case counts; others are
+// skipped) and plain movetext: move numbers and result tokens are dropped and every other token is
+// played as SAN on the game's record, from the FEN tag's position or the standard start. A tag line
+// after movetext begins the next game. Comments, variations and annotation glyphs are not
+// understood: they end the read with the SAN reader's error. A text of many games is played on
+// several threads at once; the games returned, and the failure raised, are those of a reading from
+// the top.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string_view>
+#include <vector>
+
+#include "zandrell/game/pgn/PGNGame.h"
+
+namespace pelworth::zandrell::game::pgn {
+
+class PGNReader {
+public:
+    PGNReader() = delete;
+
+    // Reader states: in the tag pair section, in the movetext.
+    static constexpr int STATE_HEADER = 1;
+    static constexpr int STATE_MOVES = 2;
+
+    // Every game of a text, in order. Unreadable text throws (see the header comment): a malformed
+    // tag pair line or a bad FEN tag PGNException, a move the record refuses the SAN reader's or the
+    // record's own error; no game is returned then.
+    static std::vector<PGNGame> readText(std::string_view text);
+    // Every game read from the lines of the stream, in order. A failing stream throws PGNException
+    // "IO Error"; unreadable text throws as readText.
+    static std::vector<PGNGame> readStream(std::istream& lines);
+    // The games of a file. A file that cannot be opened throws PGNException "File not found: <path>".
+    static std::vector<PGNGame> readFile(const std::filesystem::path& file);
+};
+
+} // namespace pelworth::zandrell::game::pgn
