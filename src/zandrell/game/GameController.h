@@ -120,7 +120,6 @@ public:
     // Throws PlayerException when a player's name cannot be had (an engine player without engine).
     std::string getPGN() const;
     // The record itself. Hold getLock() while reading it when a search may enter a move.
-    game::Game& getGame() { return game_; }
     const game::Game& getGame() const { return game_; }
     // The controller's lock (re-entrant), for reading the record in one piece.
     std::recursive_mutex& getLock() const;
