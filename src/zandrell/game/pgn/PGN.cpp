@@ -1,6 +1,8 @@
 #include "zandrell/game/pgn/PGN.h"
 
+#include <cstddef>
 #include <exception>
+#include <string_view>
 #include <utility>
 
 #include "lib/exceptions/IOException.h"
@@ -14,12 +16,14 @@ namespace {
 
 using Controllers = std::vector<std::unique_ptr<GameController>>;
 
-Controllers toGameControllers(std::vector<PGNGame> games) {
+// The games of a text as controllers, each made on the thread that read it.
+Controllers readControllers(std::string_view text) {
     Controllers controllers;
-    controllers.reserve(games.size());
-    for (PGNGame& game : games) {
-        controllers.push_back(PGN::toGameController(std::move(game)));
-    }
+    PGNReader::readText(
+        text, [&](std::size_t games) { controllers.resize(games); },
+        [&](std::size_t index, PGNGame game) {
+            controllers[index] = PGN::toGameController(std::move(game));
+        });
     return controllers;
 }
 
@@ -39,15 +43,15 @@ void PGN::exportPGN(const GameController& controller, const std::filesystem::pat
 }
 
 Controllers PGN::importPGN(std::istream& lines) {
-    return toGameControllers(PGNReader::readStream(lines));
+    return readControllers(PGNReader::readAll(lines));
 }
 
 Controllers PGN::importPGN(const std::filesystem::path& file) {
-    return toGameControllers(PGNReader::readFile(file));
+    return readControllers(PGNReader::readAll(file));
 }
 
 Controllers PGN::importPGN(const std::string& text) {
-    return toGameControllers(PGNReader::readText(text));
+    return readControllers(text);
 }
 
 std::unique_ptr<GameController> PGN::importFirstPGN(const std::string& text) {

@@ -293,21 +293,29 @@ private:
     std::exception_ptr failure_;
 };
 
+// Plays a game and hands its values to take; the pending game is gone then.
+void playAndTake(std::unique_ptr<PendingGame>& game, std::size_t index, const PGNReader::Take& take) {
+    game->play();
+    PGNGame values(std::move(game->tags), std::move(*game->record));
+    game.reset();
+    take(index, std::move(values));
+}
+
 // Games below this count are played on the calling thread alone.
 constexpr std::size_t GAMES_PER_WORKER = 8;
 constexpr unsigned MAX_WORKERS = 16;
 
-// Plays every game. The games do not depend on each other and the rules keep no state, so a file
-// of many games is played on several threads; the outcome is that of playing them in order: the
-// first failing game (in file order) gives the failure.
-void playAll(std::vector<std::unique_ptr<PendingGame>>& games) {
+// Plays every game and hands it to take. The games do not depend on each other and the rules keep
+// no state, so a file of many games is played on several threads; the outcome is that of playing
+// them in order: the first failing game (in file order) gives the failure.
+void playAll(std::vector<std::unique_ptr<PendingGame>>& games, const PGNReader::Take& take) {
     const std::size_t count = games.size();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const auto workers = static_cast<unsigned>(
         std::min<std::size_t>({static_cast<std::size_t>(cores), MAX_WORKERS, count / GAMES_PER_WORKER}));
     if (workers <= 1) {
-        for (auto& game : games) {
-            game->play();
+        for (std::size_t i = 0; i < count; ++i) {
+            playAndTake(games[i], i, take);
         }
         return;
     }
@@ -320,7 +328,7 @@ void playAll(std::vector<std::unique_ptr<PendingGame>>& games) {
                 continue; // a game before it failed: its outcome no longer matters
             }
             try {
-                games[i]->play();
+                playAndTake(games[i], i, take);
             } catch (...) {
                 failures[i] = std::current_exception();
                 std::size_t seen = firstFailure.load();
@@ -349,7 +357,7 @@ void playAll(std::vector<std::unique_ptr<PendingGame>>& games) {
 
 } // namespace
 
-std::vector<PGNGame> PGNReader::readText(std::string_view text) {
+void PGNReader::readText(std::string_view text, const Begin& begin, const Take& take) {
     Splitter splitter;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -361,20 +369,35 @@ std::vector<PGNGame> PGNReader::readText(std::string_view text) {
         start = end + 1;
     }
     std::vector<std::unique_ptr<PendingGame>> pending = splitter.finish();
-    playAll(pending);
+    begin(pending.size());
+    playAll(pending, take);
     if (splitter.failure()) {
         std::rethrow_exception(splitter.failure());
     }
+}
+
+std::vector<PGNGame> PGNReader::readText(std::string_view text) {
+    std::vector<std::optional<PGNGame>> read;
+    readText(
+        text, [&](std::size_t games) { read.resize(games); },
+        [&](std::size_t index, PGNGame game) { read[index].emplace(std::move(game)); });
     std::vector<PGNGame> games;
-    games.reserve(pending.size());
-    for (auto& game : pending) {
-        games.emplace_back(std::move(game->tags), std::move(*game->record));
-        game.reset();
+    games.reserve(read.size());
+    for (std::optional<PGNGame>& game : read) {
+        games.push_back(std::move(*game));
     }
     return games;
 }
 
 std::vector<PGNGame> PGNReader::readStream(std::istream& lines) {
+    return readText(readAll(lines));
+}
+
+std::vector<PGNGame> PGNReader::readFile(const std::filesystem::path& file) {
+    return readText(readAll(file));
+}
+
+std::string PGNReader::readAll(std::istream& lines) {
     // The whole text first: the games are then read from memory, several at a time.
     std::string all;
     std::string text;
@@ -390,10 +413,10 @@ std::vector<PGNGame> PGNReader::readStream(std::istream& lines) {
     if (lines.bad()) {
         throw PGNException("IO Error", std::make_exception_ptr(IOException("Reading the PGN text failed")));
     }
-    return readText(all);
+    return all;
 }
 
-std::vector<PGNGame> PGNReader::readFile(const std::filesystem::path& file) {
+std::string PGNReader::readAll(const std::filesystem::path& file) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
         throw PGNException("File not found: " + file.string(),
@@ -404,7 +427,7 @@ std::vector<PGNGame> PGNReader::readFile(const std::filesystem::path& file) {
         throw PGNException("File not found: " + file.string(),
                            std::make_exception_ptr(IOException(file.string() + " (Cannot open)")));
     }
-    return readStream(in);
+    return readAll(in);
 }
 
 } // namespace pelworth::zandrell::game::pgn

@@ -10,8 +10,11 @@
 // several threads at once; the games returned, and the failure raised, are those of a reading from
 // the top.
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +39,22 @@ public:
     static std::vector<PGNGame> readStream(std::istream& lines);
     // The games of a file. A file that cannot be opened throws PGNException "File not found: <path>".
     static std::vector<PGNGame> readFile(const std::filesystem::path& file);
+
+    // Reads the games of a text as readText does, handing each to take with its place in the file
+    // (from 0) on the thread that played it, so that a caller turns the games into its own kind
+    // while the others are still played: several calls of take may run at once, each with a place
+    // of its own. begin comes first, once, with the number of games. The read fails as readText
+    // does, or with a failure of take; nothing take received counts then.
+    using Begin = std::function<void(std::size_t games)>;
+    using Take = std::function<void(std::size_t index, PGNGame game)>;
+    static void readText(std::string_view text, const Begin& begin, const Take& take);
+
+    // The whole text of a stream, every line ended by a line feed. A failing stream throws
+    // PGNException "IO Error".
+    static std::string readAll(std::istream& lines);
+    // The whole text of a file. A file that cannot be opened throws PGNException
+    // "File not found: <path>".
+    static std::string readAll(const std::filesystem::path& file);
 };
 
 } // namespace pelworth::zandrell::game::pgn
