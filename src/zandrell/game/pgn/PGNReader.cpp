@@ -293,11 +293,12 @@ private:
     std::exception_ptr failure_;
 };
 
-// Plays a game and hands its values to take; the pending game is gone then.
+// Plays a game and hands its values to take. What is left of the pending game is freed with the
+// others after the read: freed as each game ends, it let the workers' heaps shrink between the
+// games, and the next games faulted far more pages in again.
 void playAndTake(std::unique_ptr<PendingGame>& game, std::size_t index, const PGNReader::Take& take) {
     game->play();
     PGNGame values(std::move(game->tags), std::move(*game->record));
-    game.reset();
     take(index, std::move(values));
 }
 
