@@ -16,7 +16,8 @@
 #include "zandrell/game/game/GameIllegalMoveException.h"
 #include "zandrell/game/move/MoveException.h"
 #include "zandrell/game/move/MoveTools.h"
-#include "zandrell/game/pgn/PGN.h"
+#include "zandrell/game/pgn/PGNTags.h"
+#include "zandrell/game/pgn/PGNWriter.h"
 #include "zandrell/game/player/PlayerEngine.h"
 #include "zandrell/game/player/PlayerException.h"
 #include "zandrell/game/player/PlayerHuman.h"
@@ -337,7 +338,12 @@ std::string GameController::getFEN() const {
 }
 
 std::string GameController::getPGN() const {
-    return pgn::PGN::exportPGN(*this);
+    std::lock_guard lock(shared_->lock);
+    pgn::PGNTags tags;
+    tags.date = eventDate_;
+    tags.white = playerWhite_->getPlayerName();
+    tags.black = playerBlack_->getPlayerName();
+    return pgn::PGNWriter::write(tags, game_);
 }
 
 std::recursive_mutex& GameController::getLock() const {

@@ -116,10 +116,10 @@ public:
     move::Move getLastMove() const;
     // The FEN record of the current position.
     std::string getFEN() const;
-    // The PGN text of the game (PGN::exportPGN).
+    // The PGN text of the game (PGNWriter): the players' names and the event date as its tags.
+    // Throws PlayerException when a player's name cannot be had (an engine player without engine).
     std::string getPGN() const;
     // The record itself. Hold getLock() while reading it when a search may enter a move.
-    game::Game& getGame() { return game_; }
     const game::Game& getGame() const { return game_; }
     // The controller's lock (re-entrant), for reading the record in one piece.
     std::recursive_mutex& getLock() const;

@@ -1,539 +1,57 @@
 #include "zandrell/game/pgn/PGN.h"
 
-#include <algorithm>
-#include <atomic>
-#include <ctime>
+#include <cstddef>
 #include <exception>
-#include <fstream>
-#include <istream>
-#include <mutex>
-#include <optional>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "lib/exceptions/IOException.h"
-#include "lib/logging/Logger.h"
 #include "lib/util/PelTools.h"
-#include "zandrell/game/GameControllerException.h"
-#include "zandrell/game/board/Board.h"
-#include "zandrell/game/game/GameException.h"
-#include "zandrell/game/game/GameTools.h"
 #include "zandrell/game/pgn/PGNException.h"
-#include "zandrell/game/player/Player.h"
 #include "zandrell/game/player/PlayerHuman.h"
 
 namespace pelworth::zandrell::game::pgn {
 
 namespace {
 
-using lib::exceptions::BaseException;
-using lib::exceptions::IOException;
-using lib::logging::Logger;
+using Controllers = std::vector<std::unique_ptr<GameController>>;
 
-Logger& log() {
-    static Logger& logger = Logger::getLogger("pelworth.zandrell.game.pgn.PGN");
-    return logger;
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-bool isBlankLine(std::string_view line) {
-    for (char c : line) {
-        if (!isBlank(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// Today's local date as yyyy.MM.dd.
-std::string today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y.%m.%d", &local);
-    return text;
-}
-
-// True when the record begins in the standard starting position: White to move, both move
-// counters at their start, the starting array.
-bool beginsAtStandardStart(const game::Game& game, std::string& firstFen) {
-    const auto& moves = game.getHistoryMoves();
-    const bool countersAtStart =
-        game.getHistoryHitMoveOffset() == 0 && game.getMoveCount() == static_cast<int>(moves.size());
-    if (countersAtStart && game.getInitialColorToMove() == game::Game::COLOR_WHITE &&
-        game.getHistoryBoards().front() == board::Board()) {
-        return true;
-    }
-    // The one FEN writer of the system, on a copy taken back to its first position.
-    game::Game first = game.clone();
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        first.takeBackMove();
-    }
-    firstFen = first.getFEN();
-    return firstFen == PGN::STANDARD_START_FEN;
-}
-
-void appendTag(std::string& out, const std::string& name, const std::string& value) {
-    out += PGN::tagLine(name, value);
-    out += '\n';
-}
-
-// One tag pair as read from its line.
-struct TagPair {
-    std::string name;
-    std::string value;
-};
-
-[[noreturn]] void throwMalformedTag(std::string_view line, std::size_t lineNumber, const char* what) {
-    throw PGNException("Malformed tag pair in line " + std::to_string(lineNumber) + " (" + what +
-                       "): " + std::string(line));
-}
-
-// Reads [Name "value"] with \" and \\ inside the value. A double quote that is not followed by the
-// closing bracket belongs to the value, so older text with bare quotes inside a value still reads.
-// Whatever stands after the closing bracket is ignored.
-TagPair readTagPair(std::string_view line, std::size_t lineNumber) {
-    std::size_t pos = 1;
-    while (pos < line.size() && isBlank(line[pos])) {
-        ++pos;
-    }
-    const std::size_t nameStart = pos;
-    while (pos < line.size() && !isBlank(line[pos]) && line[pos] != '[' && line[pos] != ']' &&
-           line[pos] != '"') {
-        ++pos;
-    }
-    if (pos == nameStart) {
-        throwMalformedTag(line, lineNumber, "no tag name");
-    }
-    TagPair tag{std::string(line.substr(nameStart, pos - nameStart)), {}};
-    while (pos < line.size() && isBlank(line[pos])) {
-        ++pos;
-    }
-    if (pos >= line.size() || line[pos] != '"') {
-        throwMalformedTag(line, lineNumber, "no value in double quotes");
-    }
-    ++pos;
-    for (;;) {
-        if (pos >= line.size()) {
-            throwMalformedTag(line, lineNumber, "no closing quote and bracket");
-        }
-        const char c = line[pos];
-        if (c == '\\' && pos + 1 < line.size() && (line[pos + 1] == '"' || line[pos + 1] == '\\')) {
-            tag.value += line[pos + 1];
-            pos += 2;
-            continue;
-        }
-        if (c == '"') {
-            std::size_t after = pos + 1;
-            while (after < line.size() && isBlank(line[after])) {
-                ++after;
-            }
-            if (after < line.size() && line[after] == ']') {
-                return tag;
-            }
-        }
-        tag.value += c;
-        ++pos;
-    }
-}
-
-// One movetext line of a game: the text (a view into the whole input) and its line number.
-struct MoveLine {
-    std::string_view text;
-    std::size_t number;
-};
-
-// Splits a movetext line at blanks and hands each token to take.
-template <typename Take> void forEachToken(std::string_view text, Take take) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && isBlank(text[pos])) {
-            ++pos;
-        }
-        const std::size_t start = pos;
-        while (pos < text.size() && !isBlank(text[pos])) {
-            ++pos;
-        }
-        if (pos > start) {
-            take(text.substr(start, pos - start));
-        }
-    }
-}
-
-// One game as the splitter found it: its tags and its movetext lines; played into a controller
-// afterwards, one game independent of the others.
-struct PendingGame {
-    std::optional<std::string> event;
-    std::optional<std::string> site;
-    std::optional<std::string> date;
-    std::optional<std::string> round;
-    std::optional<std::string> white;
-    std::optional<std::string> black;
-    std::optional<std::string> fen;
-    std::size_t fenLine = 0;
-    std::vector<MoveLine> lines;
-    std::unique_ptr<GameController> controller;
-
-    // Builds the controller from the tags, then enters every move token as SAN. Throws the first
-    // failure: a bad FEN tag as PGNException, a move the game refuses with the game's own error.
-    void play() {
-        auto playerWhite = std::make_shared<player::PlayerHuman>(white.value_or("Undef White"));
-        auto playerBlack = std::make_shared<player::PlayerHuman>(black.value_or("Undef Black"));
-        if (fen) {
-            try {
-                controller = std::make_unique<GameController>(playerWhite, playerBlack, *fen);
-            } catch (...) {
-                throw PGNException("Unreadable FEN tag in line " + std::to_string(fenLine) + ": " + *fen,
-                                   std::current_exception());
-            }
-        } else {
-            controller = std::make_unique<GameController>(playerWhite, playerBlack);
-        }
-        controller->setEventName(event);
-        controller->setEventSite(site);
-        controller->setEventDate(date);
-        controller->setEventRound(round);
-        for (const MoveLine& line : lines) {
-            forEachToken(line.text, [&](std::string_view token) { enter(token, line.number); });
-        }
-    }
-
-private:
-    void enter(std::string_view token, std::size_t lineNumber) {
-        if (startsWith(token, "*") || startsWith(token, "1-0") || startsWith(token, "0-1") ||
-            startsWith(token, "1/2-1/2")) {
-            return;
-        }
-        const std::size_t period = token.find('.');
-        if (period != std::string_view::npos) {
-            std::size_t rest = period + 1;
-            while (rest < token.size() && token[rest] == '.') {
-                ++rest;
-            }
-            token.remove_prefix(rest);
-        }
-        if (token.empty()) {
-            return;
-        }
-        try {
-            controller->enterNextMove(std::string(token));
-        } catch (const GameControllerException& e) {
-            log().info([&] {
-                return "PGN move \"" + std::string(token) + "\" in line " + std::to_string(lineNumber) +
-                       " not readable: " + e.toString();
-            });
-            throw;
-        } catch (...) {
-            throw PGNException("Unreadable move \"" + std::string(token) + "\" in line " +
-                                   std::to_string(lineNumber),
-                               std::current_exception());
-        }
-    }
-};
-
-// The reader's state machine over the lines of the whole text: finds the games, their tags and
-// their movetext lines. A failure (a malformed tag pair) ends the splitting; it is kept, so that
-// a failure of an earlier game can still be reported first, as a reading from the top would.
-class Splitter {
-public:
-    void line(std::string_view text) {
-        if (failure_) {
-            return;
-        }
-        ++lineNumber_;
-        if (!text.empty() && text.back() == '\r') {
-            text.remove_suffix(1);
-        }
-        if (lineNumber_ == 1 && startsWith(text, "\xEF\xBB\xBF")) {
-            text.remove_prefix(3); // the UTF-8 byte order mark some editors put first
-        }
-        if (!text.empty() && text.front() == '[') {
-            try {
-                tagLine(text);
-            } catch (...) {
-                failure_ = std::current_exception();
-                current_.reset();
-            }
-        } else if (isBlankLine(text)) {
-            if (state_ == PGN::STATE_HEADER) {
-                state_ = PGN::STATE_MOVES;
-            }
-        } else {
-            // Movetext ends the tag section even without an empty line before it, so the next tag
-            // line begins a new game instead of joining this one. Moves before the first tag line
-            // belong to no game and are skipped.
-            state_ = PGN::STATE_MOVES;
-            if (current_) {
-                current_->lines.push_back({text, lineNumber_});
-            }
-        }
-    }
-
-    // The games found, in order; a game still open at the end of the input is kept, also when no
-    // empty line followed its tags.
-    std::vector<std::unique_ptr<PendingGame>> finish() {
-        completeCurrent();
-        return std::move(games_);
-    }
-
-    // The failure that ended the splitting, or null.
-    std::exception_ptr failure() const { return failure_; }
-
-private:
-    void tagLine(std::string_view text) {
-        if (current_ && state_ == PGN::STATE_MOVES) {
-            completeCurrent();
-        }
-        if (!current_) {
-            current_ = std::make_unique<PendingGame>();
-        }
-        TagPair tag = readTagPair(text, lineNumber_);
-        PendingGame& game = *current_;
-        if (tag.name == "Event") {
-            game.event = std::move(tag.value);
-        } else if (tag.name == "Site") {
-            game.site = std::move(tag.value);
-        } else if (tag.name == "Date") {
-            game.date = std::move(tag.value);
-        } else if (tag.name == "Round") {
-            game.round = std::move(tag.value);
-        } else if (tag.name == "White") {
-            game.white = std::move(tag.value);
-        } else if (tag.name == "Black") {
-            game.black = std::move(tag.value);
-        } else if (tag.name == "FEN") {
-            game.fen = std::move(tag.value);
-            game.fenLine = lineNumber_;
-        }
-        state_ = PGN::STATE_HEADER;
-    }
-
-    void completeCurrent() {
-        if (current_) {
-            games_.push_back(std::move(current_));
-        }
-    }
-
-    int state_ = PGN::STATE_HEADER;
-    std::size_t lineNumber_ = 0;
-    std::unique_ptr<PendingGame> current_;
-    std::vector<std::unique_ptr<PendingGame>> games_;
-    std::exception_ptr failure_;
-};
-
-// Games below this count are played on the calling thread alone.
-constexpr std::size_t GAMES_PER_WORKER = 8;
-constexpr unsigned MAX_WORKERS = 16;
-
-// Plays every game. The games do not depend on each other and the rules keep no state, so a file
-// of many games is played on several threads; the outcome is that of playing them in order: the
-// first failing game (in file order) gives the failure.
-void playAll(std::vector<std::unique_ptr<PendingGame>>& games) {
-    const std::size_t count = games.size();
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto workers = static_cast<unsigned>(
-        std::min<std::size_t>({static_cast<std::size_t>(cores), MAX_WORKERS, count / GAMES_PER_WORKER}));
-    if (workers <= 1) {
-        for (auto& game : games) {
-            game->play();
-        }
-        return;
-    }
-    std::vector<std::exception_ptr> failures(count);
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> firstFailure{count};
-    auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
-            if (i > firstFailure.load()) {
-                continue; // a game before it failed: its outcome no longer matters
-            }
-            try {
-                games[i]->play();
-            } catch (...) {
-                failures[i] = std::current_exception();
-                std::size_t seen = firstFailure.load();
-                while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
-                }
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(workers - 1);
-    try {
-        for (unsigned w = 1; w < workers; ++w) {
-            threads.emplace_back(work);
-        }
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for: the ones there are share the games.
-    }
-    work();
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    if (firstFailure.load() < count) {
-        std::rethrow_exception(failures[firstFailure.load()]);
-    }
-}
-
-// Reads every game of a whole text held in memory.
-std::vector<std::unique_ptr<GameController>> readGames(std::string_view all) {
-    Splitter splitter;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = all.size();
-        }
-        splitter.line(all.substr(start, end - start));
-        start = end + 1;
-    }
-    std::vector<std::unique_ptr<PendingGame>> games = splitter.finish();
-    playAll(games);
-    if (splitter.failure()) {
-        std::rethrow_exception(splitter.failure());
-    }
-    std::vector<std::unique_ptr<GameController>> controllers;
-    controllers.reserve(games.size());
-    for (auto& game : games) {
-        controllers.push_back(std::move(game->controller));
-    }
+// The games of a text as controllers, each made on the thread that read it.
+Controllers readControllers(std::string_view text) {
+    Controllers controllers;
+    PGNReader::readText(
+        text, [&](std::size_t games) { controllers.resize(games); },
+        [&](std::size_t index, PGNGame game) {
+            controllers[index] = PGN::toGameController(std::move(game));
+        });
     return controllers;
 }
 
 } // namespace
 
-std::string PGN::tagLine(const std::string& name, const std::string& value) {
-    std::string line;
-    line.reserve(name.size() + value.size() + 6);
-    line += '[';
-    line += name;
-    line += " \"";
-    for (char c : value) {
-        if (c == '"' || c == '\\') {
-            line += '\\';
-        }
-        line += c;
-    }
-    line += "\"]";
-    return line;
-}
-
 std::string PGN::exportPGN(const GameController& controller) {
-    std::lock_guard lock(controller.getLock());
-    const game::Game& game = controller.getGame();
-    const std::optional<std::string> eventDate = controller.getEventDate();
-    const std::string result = getPGNState(game.getCurrentGameState());
-
-    std::string out;
-    out.reserve(256 + game.getHistoryMoves().size() * 6);
-    appendTag(out, "Site", "?");
-    appendTag(out, "Date", eventDate && !eventDate->empty() ? *eventDate : today());
-    appendTag(out, "Round", "-");
-    appendTag(out, "White", controller.getPlayerWhite()->getPlayerName());
-    appendTag(out, "Black", controller.getPlayerBlack()->getPlayerName());
-    appendTag(out, "Result", result);
-    std::string firstFen;
-    if (!beginsAtStandardStart(game, firstFen)) {
-        appendTag(out, "SetUp", "1");
-        appendTag(out, "FEN", firstFen);
-    }
-    out += '\n';
-
-    // Move numbers count on from the first position's full-move number; a first move by Black gets
-    // its number with "..." ("2... Qg5 3.Nxg5"), as the PGN standard writes it.
-    int mover = game.getInitialColorToMove();
-    // (the record counts its plies from move 1 with White to move, those before its first position
-    // included)
-    int number = (game.getMoveCount() - static_cast<int>(game.getHistoryMoves().size())) / 2 + 1;
-    bool first = true;
-    std::string line;
-    std::string token;
-    for (const move::Move& move : game.getHistoryMoves()) {
-        const std::optional<std::string>& san = move.getSanDescription();
-        if (!san) {
-            throw game::GameException("Move without SAN text in the game record");
-        }
-        token.clear();
-        if (mover == game::Game::COLOR_WHITE) {
-            token += std::to_string(number++);
-            token += '.';
-        } else if (mover != game::Game::COLOR_BLACK) {
-            throw game::GameException("Unknown play color");
-        } else if (first) {
-            token += std::to_string(number++);
-            token += "... ";
-        }
-        first = false;
-        token += *san;
-        token += ' ';
-        if (line.size() + token.size() > MAX_LINE_LENGTH) {
-            out += line;
-            out += '\n';
-            line = token;
-        } else {
-            line += token;
-        }
-        mover = game::GameTools::switchColor(mover);
-    }
-    out += line;
-    out += result;
-    return out;
+    return controller.getPGN();
 }
 
 void PGN::exportPGN(const GameController& controller, const std::filesystem::path& file) {
     const std::string text = exportPGN(controller);
     try {
         lib::util::PelTools::replaceFileContent(file, text); // a failed save keeps the old file
-    } catch (const IOException&) {
+    } catch (const lib::exceptions::IOException&) {
         throw PGNException("IO Exception", std::current_exception());
     }
 }
 
-std::vector<std::unique_ptr<GameController>> PGN::importPGN(std::istream& lines) {
-    // The whole text first: the games are then read from memory, several at a time.
-    std::string all;
-    std::string text;
-    try {
-        while (std::getline(lines, text)) {
-            all += text;
-            all += '\n';
-        }
-    } catch (const std::ios_base::failure&) {
-        // A stream set to throw on failure.
-        throw PGNException("IO Error", std::current_exception());
-    }
-    if (lines.bad()) {
-        throw PGNException("IO Error", std::make_exception_ptr(IOException("Reading the PGN text failed")));
-    }
-    return readGames(all);
+Controllers PGN::importPGN(std::istream& lines) {
+    return readControllers(PGNReader::readAll(lines));
 }
 
-std::vector<std::unique_ptr<GameController>> PGN::importPGN(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        throw PGNException("File not found: " + file.string(),
-                           std::make_exception_ptr(IOException(file.string() + " (Is a directory)")));
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        throw PGNException("File not found: " + file.string(),
-                           std::make_exception_ptr(IOException(file.string() + " (Cannot open)")));
-    }
-    return importPGN(in);
+Controllers PGN::importPGN(const std::filesystem::path& file) {
+    return readControllers(PGNReader::readAll(file));
 }
 
-std::vector<std::unique_ptr<GameController>> PGN::importPGN(const std::string& text) {
-    return readGames(text);
+Controllers PGN::importPGN(const std::string& text) {
+    return readControllers(text);
 }
 
 std::unique_ptr<GameController> PGN::importFirstPGN(const std::string& text) {
@@ -552,22 +70,27 @@ std::unique_ptr<GameController> PGN::importFirstPGN(const std::filesystem::path&
     return std::move(games.front());
 }
 
+std::unique_ptr<GameController> PGN::toGameController(PGNGame game) {
+    auto controller = std::make_unique<GameController>(
+        std::make_shared<player::PlayerHuman>(std::move(game.tags.white)),
+        std::make_shared<player::PlayerHuman>(std::move(game.tags.black)), std::move(game.record));
+    controller->setEventName(std::move(game.tags.event));
+    controller->setEventSite(std::move(game.tags.site));
+    controller->setEventDate(std::move(game.tags.date));
+    controller->setEventRound(std::move(game.tags.round));
+    return controller;
+}
+
 std::string PGN::getPGNState(const game::GameState& state) {
-    if (state.gameOpen()) {
-        return "*";
-    }
-    switch (state.getState()) {
-    case game::GameState::STATE_BLACK_MATES:
-        return "0-1";
-    case game::GameState::STATE_WHITE_MATES:
-        return "1-0";
-    default:
-        return "1/2-1/2";
-    }
+    return PGNWriter::resultToken(state);
 }
 
 std::string PGN::exportFEN(const game::Game& game) {
     return game.getFEN();
+}
+
+std::string PGN::tagLine(const std::string& name, const std::string& value) {
+    return PGNWriter::tagLine(name, value);
 }
 
 } // namespace pelworth::zandrell::game::pgn

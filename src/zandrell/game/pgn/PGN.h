@@ -1,21 +1,9 @@
 #pragma once
 // PGN: writes the game of a game controller as PGN text and reads PGN text back into game
 // controllers, one per game. Static functions only; they keep no state and may run on any thread.
-//
-// Written: the tag pairs Site "?", Date (the controller's event date, else today as yyyy.MM.dd),
-// Round "-", White, Black (the players' names) and Result, then SetUp "1" and FEN when the game did
-// not begin in the standard starting position; an empty line; the moves as SAN with move numbers
-// ("1.e4 e5 2.Nf3 "), counted from the first position's full-move number, a first move by Black
-// numbered with "..." ("2... Qg5 3.Nxg5 "), a line broken before the token that would pass 78
-// characters; the result token ("*", "1-0", "0-1", "1/2-1/2") without a line end after it. Inside
-// tag values '"' and '\' are written as \" and \\.
-//
-// Read: tag pairs (Event, Site, Date, Round, White, Black, FEN; letter case counts; others are
-// skipped) and plain movetext: move numbers and result tokens are dropped and every other token is
-// entered as SAN. A tag line after movetext begins the next game. Comments, variations and
-// annotation glyphs are not understood: they end the read with the SAN reader's error. Every read
-// game has two human players named by its tags. A text of many games is played on several threads
-// at once; the games returned, and the failure raised, are those of a reading from the top.
+// The text itself is made by PGNWriter and read by PGNReader (see there for what is written and
+// read); these functions carry it between the texts and the controllers. Every read game has two
+// human players named by its tags and its Event, Site, Date and Round tags as event tags.
 
 #include <filesystem>
 #include <iosfwd>
@@ -26,6 +14,9 @@
 #include "zandrell/game/GameController.h"
 #include "zandrell/game/game/Game.h"
 #include "zandrell/game/game/GameState.h"
+#include "zandrell/game/pgn/PGNGame.h"
+#include "zandrell/game/pgn/PGNReader.h"
+#include "zandrell/game/pgn/PGNWriter.h"
 
 namespace pelworth::zandrell::game::pgn {
 
@@ -34,18 +25,18 @@ public:
     PGN() = delete;
 
     // Reader states: in the tag pair section, in the movetext.
-    static constexpr int STATE_HEADER = 1;
-    static constexpr int STATE_MOVES = 2;
+    static constexpr int STATE_HEADER = PGNReader::STATE_HEADER;
+    static constexpr int STATE_MOVES = PGNReader::STATE_MOVES;
 
     // Longest movetext line the writer writes (its line end not counted).
-    static constexpr std::size_t MAX_LINE_LENGTH = 78;
+    static constexpr std::size_t MAX_LINE_LENGTH = PGNWriter::MAX_LINE_LENGTH;
 
     // The FEN record of the standard starting position.
-    static constexpr const char* STANDARD_START_FEN =
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    static constexpr const char* STANDARD_START_FEN = PGNWriter::STANDARD_START_FEN;
 
-    // The PGN text of the controller's game. Holds the controller's lock while it reads the record.
-    // Throws PlayerException when a player's name cannot be had (an engine player without engine).
+    // The PGN text of the controller's game (GameController::getPGN). Holds the controller's lock
+    // while it reads the record. Throws PlayerException when a player's name cannot be had (an
+    // engine player without engine).
     static std::string exportPGN(const GameController& controller);
     // Writes that text to the file, created or replaced. The text is made first and written through
     // a temporary file beside it (PelTools::replaceFileContent), so a failure at any step leaves the
@@ -53,7 +44,7 @@ public:
     static void exportPGN(const GameController& controller, const std::filesystem::path& file);
 
     // Every game read from the lines of the stream, in order. A failing stream throws PGNException
-    // "IO Error"; unreadable text throws (see the header comment); in both cases no game is returned.
+    // "IO Error"; unreadable text throws (PGNReader); in both cases no game is returned.
     static std::vector<std::unique_ptr<GameController>> importPGN(std::istream& lines);
     // The games of a file. A file that cannot be opened throws PGNException "File not found: <path>".
     static std::vector<std::unique_ptr<GameController>> importPGN(const std::filesystem::path& file);
@@ -70,6 +61,10 @@ public:
     }
     // The first game of a file; PGNException "No game found in file: <path>" when it holds none.
     static std::unique_ptr<GameController> importFirstPGN(const std::filesystem::path& file);
+
+    // A controller of a read game: human players named by its White and Black tags, its record,
+    // its Event, Site, Date and Round tags as event tags.
+    static std::unique_ptr<GameController> toGameController(PGNGame game);
 
     // The result token of a state: open (0, 1) "*", 10 "1-0", 11 "0-1", any other "1/2-1/2".
     static std::string getPGNState(const game::GameState& state);

@@ -13,14 +13,21 @@
 #include <vector>
 
 #include "lib/exceptions/IOException.h"
+#include "lib/logging/Level.h"
+#include "lib/logging/Logger.h"
+#include "support/LogRecorder.h"
 #include "support/TempHome.h"
 #include "zandrell/game/ControlTestSupport.h"
 #include "zandrell/game/GameController.h"
 #include "zandrell/game/GameControllerException.h"
+#include "zandrell/game/board/Board.h"
 #include "zandrell/game/game/Game.h"
 #include "zandrell/game/game/GameIllegalMoveException.h"
 #include "zandrell/game/pgn/PGN.h"
 #include "zandrell/game/pgn/PGNException.h"
+#include "zandrell/game/pgn/PGNGame.h"
+#include "zandrell/game/pgn/PGNReader.h"
+#include "zandrell/game/pgn/PGNWriter.h"
 #include "zandrell/game/player/PlayerHuman.h"
 
 namespace pelworth::zandrell::game::pgn {
@@ -63,6 +70,71 @@ TEST(PGNReader, WriterOutputReadsBackToTheSameGame) {
     EXPECT_EQ(blackName(*read), "Bert");
     EXPECT_NE(dynamic_cast<player::PlayerHuman*>(read->getPlayerWhite().get()), nullptr);
     EXPECT_EQ(PGN::exportPGN(*read), PGN::exportPGN(written));
+}
+
+// The reader's values: the tags it keeps (absent ones absent, players "Undef" when untagged), the
+// record from the FEN tag or the standard start with the moves played; the controllers read from
+// the same text hold the same.
+TEST(PGNReader, GamesReadAsValues) {
+    const std::string text = "[Event \"Club\"]\n[White \"A\"]\n[Date \"2001.01.01\"]\n[Annotator \"x\"]\n\n"
+                             "1.e4 e5 2.Nf3 *\n\n"
+                             "[Black \"B\"]\n[Round \"4\"]\n[Site \"There\"]\n"
+                             "[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 3 20\"]\n\n20... Kd7 21.e4 *\n";
+    const std::vector<PGNGame> games = PGNReader::readText(text);
+    ASSERT_EQ(games.size(), 2u);
+    const PGNTags& first = games[0].tags;
+    EXPECT_EQ(first.event, "Club");
+    EXPECT_EQ(first.site, std::nullopt);
+    EXPECT_EQ(first.date, "2001.01.01");
+    EXPECT_EQ(first.round, std::nullopt);
+    EXPECT_EQ(first.white, "A");
+    EXPECT_EQ(first.black, "Undef Black");
+    EXPECT_EQ(games[0].record.getHistoryBoards().front(), board::Board());
+    EXPECT_EQ(games[0].record.getHistoryMoves().size(), 3u);
+    EXPECT_EQ(games[0].record.getFEN(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+    const PGNTags& second = games[1].tags;
+    EXPECT_EQ(second.event, std::nullopt);
+    EXPECT_EQ(second.site, "There");
+    EXPECT_EQ(second.round, "4");
+    EXPECT_EQ(second.white, "Undef White");
+    EXPECT_EQ(second.black, "B");
+    EXPECT_EQ(games[1].record.getFEN(), "8/3k4/8/8/4P3/8/8/4K3 b - e3 0 21");
+
+    const Games controllers = PGN::importPGN(text);
+    ASSERT_EQ(controllers.size(), 2u);
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(whiteName(*controllers[i]), games[i].tags.white);
+        EXPECT_EQ(blackName(*controllers[i]), games[i].tags.black);
+        EXPECT_EQ(controllers[i]->getEventName(), games[i].tags.event);
+        EXPECT_EQ(controllers[i]->getEventSite(), games[i].tags.site);
+        EXPECT_EQ(controllers[i]->getEventDate(), games[i].tags.date);
+        EXPECT_EQ(controllers[i]->getEventRound(), games[i].tags.round);
+        EXPECT_EQ(PGN::exportPGN(*controllers[i]), PGNWriter::write(games[i]));
+        EXPECT_EQ(controllers[i]->getFEN(), games[i].record.getFEN());
+    }
+}
+
+// With fine logging on, every move read logs the game's PGN and FEN texts as a move entered into a
+// game controller with the same players and date does.
+TEST(PGNReader, FineLogOfTheMovesReadIsThatOfTheirGame) {
+    auto& log = lib::logging::Logger::getLogger("pelworth.zandrell.game.GameController");
+    auto recorder = std::make_shared<tests::LogRecorder>();
+    log.addHandler(recorder);
+    log.setLevel(lib::logging::Level::FINE);
+    PGN::importPGN("[White \"A\"]\n[Black \"B\"]\n[Date \"2001.01.01\"]\n\n1.e4 e5 *\n");
+    const std::vector<std::string> read = recorder->messages(lib::logging::Level::FINE);
+    recorder->clear();
+    GameController entered(human("A"), human("B"));
+    entered.setEventDate("2001.01.01");
+    playSan(entered, {"e4", "e5"});
+    const std::vector<std::string> played = recorder->messages(lib::logging::Level::FINE);
+    log.setLevel(std::nullopt);
+    log.removeHandler(recorder);
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read, played);
+    EXPECT_EQ(read[2].rfind("PGN: \n[Site \"?\"]\n[Date \"2001.01.01\"]", 0), 0u) << read[2];
+    EXPECT_EQ(read[3], "FEN: rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2");
 }
 
 TEST(PGNReader, DrawnAndWonGamesReadBack) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -23,6 +26,8 @@
 #include "zandrell/game/game/Game.h"
 #include "zandrell/game/pgn/PGN.h"
 #include "zandrell/game/pgn/PGNException.h"
+#include "zandrell/game/pgn/PGNTags.h"
+#include "zandrell/game/pgn/PGNWriter.h"
 #include "zandrell/game/player/PlayerEngine.h"
 #include "zandrell/game/player/PlayerException.h"
 #include "zandrell/game/player/PlayerHuman.h"
@@ -39,12 +44,13 @@ std::shared_ptr<PlayerHuman> human(const std::string& name) {
     return std::make_shared<PlayerHuman>(name);
 }
 
+// Today's local date as yyyy.MM.dd, from the system clock's calendar fields.
 std::string todayText() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y.%m.%d", &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d.%02d.%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return text;
 }
 
@@ -95,6 +101,31 @@ TEST(PGNWriter, DateTagIsTodayWithoutAnEventDate) {
     }
 }
 
+// The values' writer: the date given in place of today's stands where the tags have none (or an
+// empty one); a date of the tags wins over it.
+TEST(PGNWriter, UndatedGamesTakeTheGivenDate) {
+    const game::Game record(board::Board(), game::Game::COLOR_WHITE);
+    struct Case {
+        std::optional<std::string> date;
+        const char* written;
+    };
+    const Case cases[] = {{std::nullopt, "2031.02.03"}, {"", "2031.02.03"}, {"1999.12.31", "1999.12.31"}};
+    for (const Case& c : cases) {
+        PGNTags tags;
+        tags.date = c.date;
+        EXPECT_EQ(PGNWriter::write(tags, record, "2031.02.03"), std::string("[Site \"?\"]\n"
+                                                                            "[Date \"") +
+                                                                    c.written +
+                                                                    "\"]\n"
+                                                                    "[Round \"-\"]\n"
+                                                                    "[White \"Undef White\"]\n"
+                                                                    "[Black \"Undef Black\"]\n"
+                                                                    "[Result \"*\"]\n"
+                                                                    "\n"
+                                                                    "*");
+    }
+}
+
 TEST(PGNWriter, GameWithoutMovesHasTheResultAloneAfterTheEmptyLine) {
     GameController controller;
     controller.setEventDate("2009.11.30");
@@ -135,39 +166,63 @@ TEST(PGNWriter, ResultTokenFollowsTheGameState) {
     }
 }
 
+// Lines of movetext hold at most 78 characters: a token that would pass 78 begins the next line
+// (a line of exactly 78 stays whole), a line begins with a Black move without a number where the
+// break falls there.
 TEST(PGNWriter, LongMovetextBreaksBeforeTheTokenThatWouldPass78) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> moves;
+        std::string movetext;
+    };
+    const Case cases[] = {
+        {"Immortal Game, a first line of exactly 78",
+         {"e4", "e5",    "f4",  "exf4", "Bc4",   "Qh4+", "Kf1",  "b5",   "Bxb5", "Nf6",  "Nf3", "Qh6",
+          "d3", "Nh5",   "Nh4", "Qg5",  "Nf5",   "c6",   "g4",   "Nf6",  "Rg1",  "cxb5", "h4",  "Qg6",
+          "h5", "Qg5",   "Qf3", "Ng8",  "Bxf4",  "Qf6",  "Nc3",  "Bc5",  "Nd5",  "Qxb2", "Bd6", "Bxg1",
+          "e5", "Qxa1+", "Ke2", "Na6",  "Nxg7+", "Kd8",  "Qf6+", "Nxf6", "Be7#"},
+         "1.e4 e5 2.f4 exf4 3.Bc4 Qh4+ 4.Kf1 b5 5.Bxb5 Nf6 6.Nf3 Qh6 7.d3 Nh5 8.Nh4 Qg5 \n"
+         "9.Nf5 c6 10.g4 Nf6 11.Rg1 cxb5 12.h4 Qg6 13.h5 Qg5 14.Qf3 Ng8 15.Bxf4 Qf6 \n"
+         "16.Nc3 Bc5 17.Nd5 Qxb2 18.Bd6 Bxg1 19.e5 Qxa1+ 20.Ke2 Na6 21.Nxg7+ Kd8 \n"
+         "22.Qf6+ Nxf6 23.Be7# 1-0"},
+        {"Opera Game, a line beginning with Black's move",
+         {"e4",    "e5",  "Nf3",  "d6",   "d4",  "Bg4", "dxe5",  "Bxf3", "Qxf3", "dxe5",  "Bc4",
+          "Nf6",   "Qb3", "Qe7",  "Nc3",  "c6",  "Bg5", "b5",    "Nxb5", "cxb5", "Bxb5+", "Nbd7",
+          "O-O-O", "Rd8", "Rxd7", "Rxd7", "Rd1", "Qe6", "Bxd7+", "Nxd7", "Qb8+", "Nxb8",  "Rd8#"},
+         "1.e4 e5 2.Nf3 d6 3.d4 Bg4 4.dxe5 Bxf3 5.Qxf3 dxe5 6.Bc4 Nf6 7.Qb3 Qe7 8.Nc3 \n"
+         "c6 9.Bg5 b5 10.Nxb5 cxb5 11.Bxb5+ Nbd7 12.O-O-O Rd8 13.Rxd7 Rxd7 14.Rd1 Qe6 \n"
+         "15.Bxd7+ Nxd7 16.Qb8+ Nxb8 17.Rd8# 1-0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameController controller(human("W"), human("B"));
+        controller.setEventDate("1858.11.02");
+        for (const std::string& san : c.moves) {
+            controller.enterNextMove(san);
+        }
+        const std::string text = PGN::exportPGN(controller);
+        EXPECT_EQ(movetext(text), c.movetext);
+        EXPECT_EQ(lines(text).at(5), "[Result \"1-0\"]");
+    }
+}
+
+// However long the game, no line of movetext passes 78 characters, every line but the last ends
+// in a blank, and each break was needed: the next line's first token would not have fitted.
+TEST(PGNWriter, EveryBreakOfALongMovetextIsNeeded) {
     std::mt19937 random(20240611);
     GameController controller;
     testsupport::playRandomGame(controller, random, 160);
     ASSERT_GT(controller.getGame().getHistoryMoves().size(), 60u);
-    const std::string text = movetext(PGN::exportPGN(controller));
-    const std::vector<std::string> rows = lines(text);
+    const std::vector<std::string> rows = lines(movetext(PGN::exportPGN(controller)));
     ASSERT_GT(rows.size(), 3u);
-
-    // Rebuild the tokens the writer must have written and lay them out by the rule.
-    std::vector<std::string> tokens;
-    int number = 1;
-    bool white = true;
-    for (const std::string& san : testsupport::sanMoves(controller)) {
-        tokens.push_back(white ? std::to_string(number++) + "." + san + " " : san + " ");
-        white = !white;
-    }
-    std::string expected;
-    std::string current;
-    for (const std::string& token : tokens) {
-        if (current.size() + token.size() > 78) {
-            expected += current + "\n";
-            current = token;
-        } else {
-            current += token;
-        }
-    }
-    expected += current + PGN::getPGNState(controller.getCurrentGameState());
-    EXPECT_EQ(text, expected);
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i]);
         EXPECT_LE(rows[i].size(), 78u);
         EXPECT_EQ(rows[i].back(), ' ');
+        const std::size_t firstToken = rows[i + 1].find(' ') + 1;
+        EXPECT_GT(rows[i].size() + firstToken, 78u);
     }
+    EXPECT_LE(rows.back().size(), 78u + 7u); // the result token comes after the last move's blank
 }
 
 TEST(PGNWriter, StandardStartHasNoSetUpTags) {
