@@ -8,9 +8,12 @@
 
 namespace pelworth::zandrell::engines::zandrell {
 
+using board::otherOwner;
+using board::PIECE_KING;
 using board::PositionKey;
 using board::SearchMove;
 using board::SearchUndo;
+using board::sideIndex;
 using board::ZandrellSearchBoard;
 using Probe = ZandrellHashTable::Probe;
 
@@ -100,7 +103,7 @@ ZandrellHashTable::Bound boundOf(int best, int alpha, int beta) {
 }
 
 int attackerValue(int32_t code) {
-    return (code & ZandrellSearchBoard::KING) != 0 ? 1000 : ZandrellSearchBoard::valueOf(code);
+    return (code & PIECE_KING) != 0 ? 1000 : ZandrellSearchBoard::valueOf(code);
 }
 
 // Picks the move of highest ordering score among moves[i..n) and swaps it to i.
@@ -182,7 +185,7 @@ bool ZandrellSearch::searchRootMove(const ZandrellSearchBoard& root, SearchMove 
     }
     int widen = ASPIRATION;
     for (;;) {
-        const int s = -search(plannedDepth_ - 1, -beta, -alpha, colour ^ 12, move.isCapture());
+        const int s = -search(plannedDepth_ - 1, -beta, -alpha, otherOwner(colour), move.isCapture());
         if (stopped_) {
             return false;
         }
@@ -255,7 +258,7 @@ int ZandrellSearch::orderScore(SearchMove m, int colour, int ply, const Probe& p
     }
     const int from = ZandrellSearchBoard::BIT_OF[m.from];
     const int to = ZandrellSearchBoard::BIT_OF[m.to];
-    return history_[static_cast<std::size_t>(((colour >> 3) * 64 + from) * 64 + to)];
+    return history_[static_cast<std::size_t>((sideIndex(colour) * 64 + from) * 64 + to)];
 }
 
 void ZandrellSearch::rememberCutoff(SearchMove m, int colour, int depth, int ply) noexcept {
@@ -269,7 +272,7 @@ void ZandrellSearch::rememberCutoff(SearchMove m, int colour, int depth, int ply
     }
     const int from = ZandrellSearchBoard::BIT_OF[m.from];
     const int to = ZandrellSearchBoard::BIT_OF[m.to];
-    int& h = history_[static_cast<std::size_t>(((colour >> 3) * 64 + from) * 64 + to)];
+    int& h = history_[static_cast<std::size_t>((sideIndex(colour) * 64 + from) * 64 + to)];
     h += depth * depth;
     if (h >= HISTORY_LIMIT) {
         for (int& each : history_) {
@@ -297,7 +300,7 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
         }
     }
     const bool inCheck = board_.inCheck(colour);
-    const int other = colour ^ 12;
+    const int other = otherOwner(colour);
     const int alphaOrig = alpha;
     int best = -MAX - 1;
     SearchMove bestMove{};
@@ -370,7 +373,7 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey&
     int* order = orderBuffer(ply);
     const int n = board_.generate<false>(colour, moves);
     const bool inCheck = board_.inCheck(colour);
-    const int other = colour ^ 12;
+    const int other = otherOwner(colour);
     const int here = board_.evaluate(colour);
     const int alphaOrig = alpha;
     int best = -MAX - 1;
@@ -379,7 +382,7 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey&
 
     // scores move m (false when it is illegal); stops the search on a stop request
     auto score = [&](SearchMove m, int& s) {
-        if (!m.isCapture() && !inCheck && (board_[m.from] & ZandrellSearchBoard::KING) == 0) {
+        if (!m.isCapture() && !inCheck && (board_[m.from] & PIECE_KING) == 0) {
             if (board_.exposesKing(m, colour)) {
                 return false;
             }
@@ -500,7 +503,7 @@ int ZandrellSearch::captures(int depth, int alpha, int beta, int colour, bool ca
     for (int i = 0; i < n; ++i) {
         order[i] = orderScore(moves[i], colour, ply, probe);
     }
-    const int other = colour ^ 12;
+    const int other = otherOwner(colour);
     const int alphaOrig = alpha;
     int best = -MAX - 1;
     SearchMove bestMove{};
