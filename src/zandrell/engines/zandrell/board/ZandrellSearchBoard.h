@@ -258,6 +258,7 @@ public:
     // CapturesOnly) into out, which has room for MAX_MOVES (the capture generator may write up to
     // 8 entries beyond the last move); returns their number. The order is
     // that of ZandrellBoard::generateMoveList (for captures: the same order with the rest left out).
+    // Defined in the source file for both forms.
     template <bool CapturesOnly> int generate(int colour, SearchMove* out) const noexcept;
 
     // Plays move for colour; u receives what unmake needs.
@@ -406,7 +407,7 @@ private:
     PositionKey key_;
 };
 
-// ---- inline definitions: the hot path of the search ----
+// ---- inline definitions: make, unmake and the attack tests, the hot path of the search ----
 
 namespace detail {
 inline SearchMove move(int from, int to, uint8_t flags, uint8_t promotion = 0) noexcept {
