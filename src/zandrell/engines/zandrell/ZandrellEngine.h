@@ -82,7 +82,7 @@ public:
     // statistics.
     std::shared_ptr<const EngineResult> createBestCurrentResult();
     // 4 (White) for the rules-side colour -1, 8 for any other value.
-    static int convertColor(int colour) noexcept { return colour == -1 ? 4 : 8; }
+    static constexpr int convertColor(int colour) noexcept { return game::board::ownerOfColor(colour); }
     // The negamax value of board for colour to move at the given remaining depth, inside the
     // iteration of depth getCurrentPlannedSearchDepth() (the ply is that depth minus depth), on
     // the calling thread. Counts its positions; the board is unchanged afterwards.

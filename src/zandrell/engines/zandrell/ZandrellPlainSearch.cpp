@@ -9,6 +9,8 @@
 
 namespace pelworth::zandrell::engines::zandrell {
 
+using board::otherOwner;
+using board::PIECE_KING;
 using board::SearchMove;
 using board::SearchUndo;
 using board::ZandrellSearchBoard;
@@ -45,7 +47,7 @@ int ZandrellPlainSearch::searchRootMove(const ZandrellSearchBoard& root, SearchM
     board_ = root;
     SearchUndo undo;
     board_.make(move, colour, undo);
-    return -alphaBeta(plannedDepth_ - 1, -MAX, MAX, colour ^ 12, move.isCapture(), 1);
+    return -alphaBeta(plannedDepth_ - 1, -MAX, MAX, otherOwner(colour), move.isCapture(), 1);
 }
 
 int ZandrellPlainSearch::alphaBeta(int depth, int alpha, int beta, int colour, bool capture, int ply) {
@@ -62,7 +64,7 @@ int ZandrellPlainSearch::alphaBeta(int depth, int alpha, int beta, int colour, b
     SearchMove* moves = buffer(ply);
     const int n = board_.generate<false>(colour, moves);
     const bool inCheck = board_.inCheck(colour);
-    const int other = colour ^ 12;
+    const int other = otherOwner(colour);
     bool legal = false;
     if (depth == 1) {
         return frontier(alpha, beta, colour, ply, moves, n, inCheck);
@@ -97,13 +99,13 @@ int ZandrellPlainSearch::frontier(int alpha, int beta, int colour, int ply, cons
     // Depth 1: a quiet move leads to a position that is evaluated at its entry, so such a move is
     // scored from the evaluation here and its change, without playing it (unless the king moves or
     // the side is in check, when the move is played to test it); captures are searched.
-    const int other = colour ^ 12;
+    const int other = otherOwner(colour);
     const int here = board_.evaluate(colour);
     bool legal = false;
     for (int i = 0; i < n; ++i) {
         const SearchMove m = moves[i];
         int score;
-        if (!m.isCapture() && !inCheck && (board_[m.from] & ZandrellSearchBoard::KING) == 0) {
+        if (!m.isCapture() && !inCheck && (board_[m.from] & PIECE_KING) == 0) {
             if (board_.exposesKing(m, colour)) {
                 continue;
             }
@@ -151,7 +153,7 @@ int ZandrellPlainSearch::quiesce(int depth, int alpha, int beta, int colour, int
     SearchMove* moves = buffer(ply);
     const int n = board_.generate<true>(colour, moves);
     const bool inCheck = board_.inCheck(colour);
-    const int other = colour ^ 12;
+    const int other = otherOwner(colour);
     bool searched = false;
     for (int i = 0; i < n; ++i) {
         const SearchMove m = moves[i];

@@ -8,9 +8,12 @@
 
 namespace pelworth::zandrell::engines::zandrell {
 
+using board::otherOwner;
+using board::PIECE_KING;
 using board::PositionKey;
 using board::SearchMove;
 using board::SearchUndo;
+using board::sideIndex;
 using board::ZandrellSearchBoard;
 using Probe = ZandrellHashTable::Probe;
 
@@ -100,7 +103,7 @@ ZandrellHashTable::Bound boundOf(int best, int alpha, int beta) {
 }
 
 int attackerValue(int32_t code) {
-    return (code & ZandrellSearchBoard::KING) != 0 ? 1000 : ZandrellSearchBoard::valueOf(code);
+    return (code & PIECE_KING) != 0 ? 1000 : ZandrellSearchBoard::valueOf(code);
 }
 
 // Picks the move of highest ordering score among moves[i..n) and swaps it to i.
@@ -115,6 +118,72 @@ void pickNext(SearchMove* moves, int* order, int i, int n) {
         std::swap(moves[i], moves[best]);
         std::swap(order[i], order[best]);
     }
+}
+
+// The window and the best score and move so far of one node's move loop.
+struct NodeScores {
+    int alpha;
+    int beta;
+    int best = -MAX - 1;
+    SearchMove bestMove{};
+    bool legal = false; // a legal move has been scored
+
+    // Takes the score s of move m; true on a cut-off (m is then bestMove).
+    bool take(SearchMove m, int s) {
+        legal = true;
+        return takeScore(s, m, best, bestMove, alpha, beta);
+    }
+};
+
+// What trying one move came to; a loop ends at a cut-off or a stop.
+enum class Tried { ILLEGAL, PUT_OFF, SCORED, CUT_OFF, STOPPED };
+
+bool ends(Tried tried) {
+    return tried == Tried::CUT_OFF || tried == Tried::STOPPED;
+}
+
+// What a child search answers instead of a score to put its move off (below every score).
+constexpr int PUT_OFF = INT_MIN;
+
+// One move of a node's loop: makes m for colour (inCheck: colour is in check before it); unless
+// that leaves colour's king attacked, scores it with child(m) on the position after it (or puts it
+// off when child answers PUT_OFF), takes it back and, unless the search has stopped, takes the
+// score into node.
+template <class Child>
+inline Tried tryMove(ZandrellSearchBoard& board, const bool& stopped, SearchMove m, int colour, bool inCheck,
+                     NodeScores& node, Child&& child) {
+    SearchUndo undo;
+    board.make(m, colour, undo);
+    if (board.leftInCheck(m, colour, inCheck)) {
+        board.unmake(m, undo);
+        return Tried::ILLEGAL;
+    }
+    const int s = child(m);
+    board.unmake(m, undo);
+    if (s == PUT_OFF) {
+        return Tried::PUT_OFF;
+    }
+    if (stopped) {
+        return Tried::STOPPED;
+    }
+    return node.take(m, s) ? Tried::CUT_OFF : Tried::SCORED;
+}
+
+// The move loop of a node: tries moves[0..n), highest ordering score first, until a cut-off or a
+// stop (which it answers), else SCORED; a move put off gets ORDER_DEFERRED as its order.
+template <class Child>
+inline Tried searchMoves(ZandrellSearchBoard& board, const bool& stopped, SearchMove* moves, int* order,
+                         int n, int colour, bool inCheck, NodeScores& node, Child&& child) {
+    for (int i = 0; i < n; ++i) {
+        pickNext(moves, order, i, n);
+        const Tried tried = tryMove(board, stopped, moves[i], colour, inCheck, node, child);
+        if (tried == Tried::PUT_OFF) {
+            order[i] = ORDER_DEFERRED;
+        } else if (ends(tried)) {
+            return tried;
+        }
+    }
+    return Tried::SCORED;
 }
 
 } // namespace
@@ -182,7 +251,7 @@ bool ZandrellSearch::searchRootMove(const ZandrellSearchBoard& root, SearchMove 
     }
     int widen = ASPIRATION;
     for (;;) {
-        const int s = -search(plannedDepth_ - 1, -beta, -alpha, colour ^ 12, move.isCapture());
+        const int s = -search(plannedDepth_ - 1, -beta, -alpha, otherOwner(colour), move.isCapture());
         if (stopped_) {
             return false;
         }
@@ -255,7 +324,7 @@ int ZandrellSearch::orderScore(SearchMove m, int colour, int ply, const Probe& p
     }
     const int from = ZandrellSearchBoard::BIT_OF[m.from];
     const int to = ZandrellSearchBoard::BIT_OF[m.to];
-    return history_[static_cast<std::size_t>(((colour >> 3) * 64 + from) * 64 + to)];
+    return history_[static_cast<std::size_t>((sideIndex(colour) * 64 + from) * 64 + to)];
 }
 
 void ZandrellSearch::rememberCutoff(SearchMove m, int colour, int depth, int ply) noexcept {
@@ -269,7 +338,7 @@ void ZandrellSearch::rememberCutoff(SearchMove m, int colour, int depth, int ply
     }
     const int from = ZandrellSearchBoard::BIT_OF[m.from];
     const int to = ZandrellSearchBoard::BIT_OF[m.to];
-    int& h = history_[static_cast<std::size_t>(((colour >> 3) * 64 + from) * 64 + to)];
+    int& h = history_[static_cast<std::size_t>((sideIndex(colour) * 64 + from) * 64 + to)];
     h += depth * depth;
     if (h >= HISTORY_LIMIT) {
         for (int& each : history_) {
@@ -297,11 +366,8 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
         }
     }
     const bool inCheck = board_.inCheck(colour);
-    const int other = colour ^ 12;
-    const int alphaOrig = alpha;
-    int best = -MAX - 1;
-    SearchMove bestMove{};
-    bool legal = false;
+    const int other = otherOwner(colour);
+    NodeScores node{alpha, beta};
     // Workers that share a root move tell each other which positions they are searching: after
     // the first move, a move into a position another worker is busy with waits for a second pass,
     // by when that worker's result is likely in the table.
@@ -309,54 +375,33 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
     BusyMark mark(shared ? busy_ + (key.index & busyMask_) : nullptr, key.check);
     int deferred = 0;
 
-    // searches move m (already made) and takes its score; true to end the loop (a cut-off or a stop)
-    auto visit = [&](SearchMove m, SearchUndo& undo) {
-        const int s = searchChild(depth - 1, alpha, beta, other, m.isCapture(), !legal);
-        legal = true;
-        board_.unmake(m, undo);
-        if (stopped_) {
-            return true;
-        }
-        if (takeScore(s, m, best, bestMove, alpha, beta)) {
-            rememberCutoff(m, colour, depth, ply);
-            return true;
-        }
-        return false;
-    };
-    bool done = false;
-    for (int i = 0; i < n && !done; ++i) {
-        pickNext(moves, order, i, n);
-        const SearchMove m = moves[i];
-        SearchUndo undo;
-        board_.make(m, colour, undo);
-        if (board_.leftInCheck(m, colour, inCheck)) {
-            board_.unmake(m, undo);
-            continue;
-        }
-        const PositionKey child = nodeKey(other);
-        table_.prefetch(child);
-        if (shared && legal && isBusy(child)) {
-            board_.unmake(m, undo);
-            order[i] = ORDER_DEFERRED;
+    auto child = [&](SearchMove m) {
+        const PositionKey childKey = nodeKey(other);
+        table_.prefetch(childKey);
+        if (shared && node.legal && isBusy(childKey)) {
             ++deferred;
-            continue;
+            return PUT_OFF;
         }
-        done = visit(m, undo);
-    }
-    for (int i = 0; i < n && !done && deferred > 0; ++i) {
+        return searchChild(depth - 1, node.alpha, node.beta, other, m.isCapture(), !node.legal);
+    };
+    auto deferredChild = [&](SearchMove m) {
+        return searchChild(depth - 1, node.alpha, node.beta, other, m.isCapture(), !node.legal);
+    };
+    Tried tried = searchMoves(board_, stopped_, moves, order, n, colour, inCheck, node, child);
+    for (int i = 0; i < n && !ends(tried) && deferred > 0; ++i) {
         if (order[i] != ORDER_DEFERRED) {
             continue;
         }
         --deferred;
-        const SearchMove m = moves[i];
-        SearchUndo undo;
-        board_.make(m, colour, undo);
-        done = visit(m, undo);
+        tried = tryMove(board_, stopped_, moves[i], colour, inCheck, node, deferredChild);
     }
     if (stopped_) {
         return 0;
     }
-    return settle(key, depth, legal, inCheck, best, bestMove, alphaOrig, beta);
+    if (tried == Tried::CUT_OFF) {
+        rememberCutoff(node.bestMove, colour, depth, ply);
+    }
+    return settle(key, depth, node.legal, inCheck, node.best, node.bestMove, alpha, beta);
 }
 
 int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey& key, const Probe& probe) {
@@ -370,49 +415,35 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey&
     int* order = orderBuffer(ply);
     const int n = board_.generate<false>(colour, moves);
     const bool inCheck = board_.inCheck(colour);
-    const int other = colour ^ 12;
+    const int other = otherOwner(colour);
     const int here = board_.evaluate(colour);
-    const int alphaOrig = alpha;
-    int best = -MAX - 1;
-    SearchMove bestMove{};
-    bool legal = false;
+    NodeScores node{alpha, beta};
 
-    // scores move m (false when it is illegal); stops the search on a stop request
-    auto score = [&](SearchMove m, int& s) {
-        if (!m.isCapture() && !inCheck && (board_[m.from] & ZandrellSearchBoard::KING) == 0) {
-            if (board_.exposesKing(m, colour)) {
-                return false;
-            }
-            if (stopNow()) {
-                s = 0;
-                return true;
-            }
-            ++positions_;
-            s = here + board_.quietGain(m, colour);
-            return true;
-        }
-        SearchUndo undo;
-        board_.make(m, colour, undo);
-        if (board_.leftInCheck(m, colour, inCheck)) {
-            board_.unmake(m, undo);
-            return false;
-        }
+    // a capture, a king move or any move in check is played: its capture extension is searched, or
+    // the position after it scored
+    auto played = [&](SearchMove m) {
         if (m.isCapture()) {
             captureTable_.prefetch(nodeKey(other));
-            s = searchChild(0, alpha, beta, other, true, !legal);
-        } else if (stopNow()) {
-            s = 0;
-        } else {
-            ++positions_;
-            s = -board_.evaluate(other);
+            return searchChild(0, node.alpha, node.beta, other, true, !node.legal);
         }
-        board_.unmake(m, undo);
-        return true;
+        if (stopNow()) {
+            return 0;
+        }
+        ++positions_;
+        return -board_.evaluate(other);
     };
-    // takes the score s of move m; true on a cut-off
-    auto take = [&](SearchMove m, int s) {
-        legal = true;
-        return takeScore(s, m, best, bestMove, alpha, beta);
+    auto visit = [&](SearchMove m) {
+        if (!m.isCapture() && !inCheck && (board_[m.from] & PIECE_KING) == 0) {
+            if (board_.exposesKing(m, colour)) {
+                return Tried::ILLEGAL;
+            }
+            if (stopNow()) {
+                return Tried::STOPPED;
+            }
+            ++positions_;
+            return node.take(m, here + board_.quietGain(m, colour)) ? Tried::CUT_OFF : Tried::SCORED;
+        }
+        return tryMove(board_, stopped_, m, colour, inCheck, node, played);
     };
 
     int hashed = -1;
@@ -424,16 +455,9 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey&
             }
         }
     }
-    bool cut = false;
-    int s = 0;
-    if (hashed >= 0 && score(moves[hashed], s)) {
-        if (stopped_) {
-            return 0;
-        }
-        cut = take(moves[hashed], s);
-    }
+    Tried tried = hashed >= 0 ? visit(moves[hashed]) : Tried::SCORED;
     int captures = 0;
-    for (int i = 0; i < n && !cut; ++i) {
+    for (int i = 0; i < n && !ends(tried); ++i) {
         const SearchMove m = moves[i];
         if (i == hashed) {
             continue;
@@ -443,25 +467,15 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey&
             moves[captures++] = m; // captures gather at the front, behind the quiet moves seen
             continue;
         }
-        if (!score(m, s)) {
-            continue;
-        }
-        if (stopped_) {
-            return 0;
-        }
-        cut = take(m, s);
+        tried = visit(m);
     }
-    for (int i = 0; i < captures && !cut; ++i) {
-        pickNext(moves, order, i, captures);
-        if (!score(moves[i], s)) {
-            continue;
-        }
-        if (stopped_) {
-            return 0;
-        }
-        cut = take(moves[i], s);
+    if (!ends(tried)) {
+        tried = searchMoves(board_, stopped_, moves, order, captures, colour, inCheck, node, played);
     }
-    return settle(key, 1, legal, inCheck, best, bestMove, alphaOrig, beta);
+    if (tried == Tried::STOPPED) {
+        return 0;
+    }
+    return settle(key, 1, node.legal, inCheck, node.best, node.bestMove, alpha, beta);
 }
 
 int ZandrellSearch::settle(const PositionKey& key, int depth, bool legal, bool inCheck, int best,
@@ -500,37 +514,21 @@ int ZandrellSearch::captures(int depth, int alpha, int beta, int colour, bool ca
     for (int i = 0; i < n; ++i) {
         order[i] = orderScore(moves[i], colour, ply, probe);
     }
-    const int other = colour ^ 12;
-    const int alphaOrig = alpha;
-    int best = -MAX - 1;
-    SearchMove bestMove{};
-    bool searched = false;
-    for (int i = 0; i < n; ++i) {
-        pickNext(moves, order, i, n);
-        const SearchMove m = moves[i];
-        SearchUndo undo;
-        board_.make(m, colour, undo);
-        if (board_.leftInCheck(m, colour, inCheck)) {
-            board_.unmake(m, undo);
-            continue;
-        }
+    const int other = otherOwner(colour);
+    NodeScores node{alpha, beta};
+    auto child = [&](SearchMove) {
         captureTable_.prefetch(nodeKey(other));
-        const int s = searchChild(depth - 1, alpha, beta, other, true, !searched);
-        searched = true;
-        board_.unmake(m, undo);
-        if (stopped_) {
-            return 0;
-        }
-        if (takeScore(s, m, best, bestMove, alpha, beta)) {
-            break;
-        }
+        return searchChild(depth - 1, node.alpha, node.beta, other, true, !node.legal);
+    };
+    if (searchMoves(board_, stopped_, moves, order, n, colour, inCheck, node, child) == Tried::STOPPED) {
+        return 0;
     }
-    if (!searched) {
+    if (!node.legal) {
         return withoutCapture(colour, inCheck, moves);
     }
-    captureTable_.store(key, depth, capture, boundOf(best, alphaOrig, beta), toTable(best, ply),
-                        best > alphaOrig, bestMove);
-    return best;
+    captureTable_.store(key, depth, capture, boundOf(node.best, alpha, beta), toTable(node.best, ply),
+                        node.best > alpha, node.bestMove);
+    return node.best;
 }
 
 } // namespace pelworth::zandrell::engines::zandrell

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "zandrell/game/board/ChessTypes.h"
+
 namespace pelworth::zandrell::game::move {
 class Move;
 class MoveInput;
@@ -18,19 +20,19 @@ namespace pelworth::zandrell::game::board {
 
 class Board {
 public:
-    // Square code bits.
-    static constexpr int32_t BOARD_VOID = 1;  // square off the board (holds exactly 1)
-    static constexpr int32_t BOARD_LEGAL = 2; // set on every playing square
-    static constexpr int32_t OWNER_WHITE = 4;
-    static constexpr int32_t OWNER_BLACK = 8;
-    static constexpr int32_t PIECE_KING = 16;
-    static constexpr int32_t PIECE_QUEEN = 32;
-    static constexpr int32_t PIECE_BISHOP = 64;
-    static constexpr int32_t PIECE_KNIGHT = 128;
-    static constexpr int32_t PIECE_ROOK = 256;
-    static constexpr int32_t PIECE_PAWN = 512;
-    static constexpr int32_t EMPTY_FIELD = 1024; // an empty playing square holds exactly 1026
-    static constexpr int32_t MOVED = 2048;       // the piece on the square has moved
+    // Square code bits (the shared vocabulary of ChessTypes.h).
+    static constexpr int32_t BOARD_VOID = board::BOARD_VOID;   // square off the board (holds exactly 1)
+    static constexpr int32_t BOARD_LEGAL = board::BOARD_LEGAL; // set on every playing square
+    static constexpr int32_t OWNER_WHITE = board::OWNER_WHITE;
+    static constexpr int32_t OWNER_BLACK = board::OWNER_BLACK;
+    static constexpr int32_t PIECE_KING = board::PIECE_KING;
+    static constexpr int32_t PIECE_QUEEN = board::PIECE_QUEEN;
+    static constexpr int32_t PIECE_BISHOP = board::PIECE_BISHOP;
+    static constexpr int32_t PIECE_KNIGHT = board::PIECE_KNIGHT;
+    static constexpr int32_t PIECE_ROOK = board::PIECE_ROOK;
+    static constexpr int32_t PIECE_PAWN = board::PIECE_PAWN;
+    static constexpr int32_t EMPTY_FIELD = board::EMPTY_FIELD; // an empty playing square holds exactly 1026
+    static constexpr int32_t MOVED = board::MOVED;             // the piece on the square has moved
     // Index of the en-passant slot: the square a pawn just passed over in a double step, or -1.
     static constexpr int IDX_ENPASSANT_FIELD = 120;
     // Number of entries of the array: 120 squares and the en-passant slot.
@@ -53,7 +55,7 @@ public:
     // 4 -> 8 and 8 -> 4; any other value throws BoardException "Unknown owner: <value>".
     static int32_t invertOwner(int32_t owner) {
         if (owner == OWNER_WHITE || owner == OWNER_BLACK) {
-            return owner ^ (OWNER_WHITE | OWNER_BLACK);
+            return board::otherOwner(owner);
         }
         throwUnknownOwner(owner);
     }

@@ -109,7 +109,7 @@ bool BoardTools::isEmptyField(const Board& board, const std::string& name) {
 }
 
 int BoardTools::getPieceColor(const Board& board, const std::string& name) {
-    return board.getPieceOwner(coordToField(name)) == Board::OWNER_BLACK ? 1 : -1;
+    return colorOfOwner(board.getPieceOwner(coordToField(name)));
 }
 
 } // namespace pelworth::zandrell::game::board

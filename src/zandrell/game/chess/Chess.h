@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zandrell/game/board/Board.h"
+#include "zandrell/game/board/ChessTypes.h"
 #include "zandrell/game/chess/MoveList.h"
 #include "zandrell/game/move/MoveInput.h"
 
@@ -19,9 +20,7 @@ public:
     Chess() = delete;
 
     // -1 gives 4 (White); every other value gives 8 (Black).
-    static int32_t convertColor(int color) noexcept {
-        return color == -1 ? board::Board::OWNER_WHITE : board::Board::OWNER_BLACK;
-    }
+    static constexpr int32_t convertColor(int color) noexcept { return board::ownerOfColor(color); }
     // All pseudo-legal moves of owner (4 or 8), fresh MoveInputs with lower-case square names.
     static std::vector<move::MoveInput> generatePseudoMoveList(const board::Board& board, int32_t owner);
     // All legal moves of the colour, in pseudo-legal order. ChessException when that side has no

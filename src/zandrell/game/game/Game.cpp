@@ -134,8 +134,8 @@ Game::Game(const std::string& fen) : historyHitMoveOffset_(0) {
         step = "en-passant field '" + fields[3] + "'";
         board.setFenEpField(fields[3], color);
         step = "position '" + fields[0] + "'";
-        for (const int side : {COLOR_WHITE, COLOR_BLACK}) {
-            ChessPiece::getSingleKingField(board, Chess::convertColor(side));
+        for (const int kingColor : {COLOR_WHITE, COLOR_BLACK}) {
+            ChessPiece::getSingleKingField(board, Chess::convertColor(kingColor));
         }
         if (ChessPiece::isKingAttacked(board, Chess::convertColor(-color))) {
             invalidFen("the side not to move is in check in '" + fields[0] + "'");

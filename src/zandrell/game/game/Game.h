@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "zandrell/game/board/Board.h"
+#include "zandrell/game/board/ChessTypes.h"
 #include "zandrell/game/game/GameState.h"
 #include "zandrell/game/move/Move.h"
 #include "zandrell/game/move/MoveInput.h"
@@ -22,8 +23,8 @@ namespace pelworth::zandrell::game::game {
 
 class Game {
 public:
-    static constexpr int COLOR_WHITE = -1;
-    static constexpr int COLOR_BLACK = 1;
+    static constexpr int COLOR_WHITE = board::COLOR_WHITE;
+    static constexpr int COLOR_BLACK = board::COLOR_BLACK;
 
     // A record whose first position is board with color to move; half-move clock 0, full-move
     // number 1. Throws GameException "Unknown play color" for a colour other than -1 and 1.

@@ -11,6 +11,7 @@
 namespace pelworth::zandrell::engines::zandrell::board {
 
 using pelworth::zandrell::game::board::Board;
+using pelworth::zandrell::game::board::EMPTY_SQUARE;
 using namespace pelworth::zandrell::engines::zandrell::board::pieces;
 
 namespace {
@@ -117,11 +118,11 @@ void ZandrellBoard::makeMove(Array& board, ZandrellMove& move, int colour) {
     if (move.castling != ZandrellMove::CASTLING_NO) {
         at(board, kingIndex(colour)) = move.to;
         at(board, move.to) = colour + 2066;
-        at(board, move.from) = 1026;
+        at(board, move.from) = EMPTY_SQUARE;
         const int rookTo =
             move.castling == ZandrellMove::CASTLING_SHORT ? move.castlingRook - 2 : move.castlingRook + 3;
         at(board, rookTo) = at(board, move.castlingRook);
-        at(board, move.castlingRook) = 1026;
+        at(board, move.castlingRook) = EMPTY_SQUARE;
         at(board, IDX_ENPASSANT_FIELD) = -1;
         return;
     }
@@ -137,10 +138,10 @@ void ZandrellBoard::makeMove(Array& board, ZandrellMove& move, int colour) {
     if (move.startingPiece == Board::PIECE_KING) {
         at(board, kingIndex(colour)) = move.to;
     }
-    at(board, move.from) = 1026;
+    at(board, move.from) = EMPTY_SQUARE;
     at(board, move.to) = colour + move.endingPiece + 2050;
     if (move.enPassantMove) {
-        at(board, colour == Board::OWNER_WHITE ? move.to - 10 : move.to + 10) = 1026;
+        at(board, colour == Board::OWNER_WHITE ? move.to - 10 : move.to + 10) = EMPTY_SQUARE;
         at(board, materialIndex(enemy)) -= ZandrellPawn::MATERIAL_VALUE;
         move.hitmove = true;
     }
@@ -168,8 +169,7 @@ void ZandrellBoard::takeBackMove(Array& board, const ZandrellMove& move) {
 }
 
 bool ZandrellBoard::checkForCheck(const Array& board, int colour) {
-    return ZandrellPiece::isKingAttacked(board, at(board, kingIndex(colour == Board::OWNER_WHITE ? 4 : 8)),
-                                         colour);
+    return ZandrellPiece::isKingAttacked(board, at(board, kingIndex(colour)), colour);
 }
 
 std::vector<ZandrellMove> ZandrellBoard::generateMoveList(const Array& board, int colour) {

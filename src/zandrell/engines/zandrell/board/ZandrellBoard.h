@@ -13,6 +13,7 @@
 
 #include "zandrell/engines/zandrell/board/ZandrellMove.h"
 #include "zandrell/game/board/Board.h"
+#include "zandrell/game/board/ChessTypes.h"
 
 namespace pelworth::zandrell::engines::zandrell::board {
 
@@ -60,7 +61,9 @@ public:
     // 4 or 8 for a square code with that owner bit (white tested first), else 1024.
     static int getOwner(int code) noexcept;
     // 8 for 4, 4 for anything else.
-    static int invertColor(int colour) noexcept { return colour == 4 ? 8 : 4; }
+    static int invertColor(int colour) noexcept {
+        return colour == game::board::OWNER_WHITE ? game::board::OWNER_BLACK : game::board::OWNER_WHITE;
+    }
     // True when the code has the empty-square bit.
     static bool isEmptyField(int code) noexcept { return (code & game::board::Board::EMPTY_FIELD) != 0; }
     // True when the code has the moved bit.

@@ -9,25 +9,48 @@ namespace {
 // True when an en-passant square ep fits a position with side to move: empty, on the rank a
 // double step of the other side passes, with the other side's pawn just beyond it.
 bool plausibleEnPassant(const int32_t* b, int ep, int side) {
-    if (!ZandrellSearchBoard::isPlaying(ep) || (b[ep] & ZandrellSearchBoard::EMPTY_BIT) == 0) {
+    if (!ZandrellSearchBoard::isPlaying(ep) || (b[ep] & EMPTY_FIELD) == 0) {
         return false;
     }
-    if (side == ZandrellSearchBoard::W) {
-        const int32_t pawn = ZandrellSearchBoard::B | ZandrellSearchBoard::PAWN;
+    if (side == OWNER_WHITE) {
+        const int32_t pawn = OWNER_BLACK | PIECE_PAWN;
         return ep >= 71 && ep <= 78 && (b[ep - 10] & pawn) == pawn;
     }
-    const int32_t pawn = ZandrellSearchBoard::W | ZandrellSearchBoard::PAWN;
+    const int32_t pawn = OWNER_WHITE | PIECE_PAWN;
     return ep >= 41 && ep <= 48 && (b[ep + 10] & pawn) == pawn;
+}
+
+// Appends the captures of a pawn on sq towards sq + 11d and sq + 9d (d the pawn's forward step, 1 or
+// -1), four promotion captures on the last rank, each followed by the en-passant capture when ep is
+// that square; returns the new end.
+inline SearchMove* pawnCaptures(const int32_t* b, int sq, int d, int32_t enemy, int ep,
+                                SearchMove* p) noexcept {
+    using detail::move;
+    for (int t : {sq + 11 * d, sq + 9 * d}) {
+        if ((b[t] & enemy) != 0) {
+            if (game::board::isPromotionSquare(t)) {
+                for (uint8_t promotion : detail::PROMOTIONS) {
+                    *p++ = move(sq, t, SearchMove::CAPTURE, promotion);
+                }
+            } else {
+                *p++ = move(sq, t, SearchMove::CAPTURE);
+            }
+        }
+        if (ep == t) {
+            *p++ = move(sq, t, SearchMove::CAPTURE | SearchMove::EN_PASSANT);
+        }
+    }
+    return p;
 }
 
 } // namespace
 
 void ZandrellSearchBoard::load(const ZandrellBoard::Array& board, int sideToMove) {
     for (int i = 0; i < 120; ++i) {
-        b_[i] = isPlaying(i) ? board[static_cast<std::size_t>(i)] : OFF;
+        b_[i] = isPlaying(i) ? board[static_cast<std::size_t>(i)] : OFF_BOARD;
     }
     const int ep = board[ZandrellBoard::IDX_ENPASSANT_FIELD];
-    const int side = sideToMove == B ? B : W;
+    const int side = sideToMove == OWNER_BLACK ? OWNER_BLACK : OWNER_WHITE;
     b_[ZandrellBoard::IDX_ENPASSANT_FIELD] = plausibleEnPassant(b_, ep, side) ? ep : -1;
     recount();
 }
@@ -61,12 +84,12 @@ void ZandrellSearchBoard::recount() noexcept {
             continue;
         }
         const int32_t code = b_[sq];
-        if ((code & (W | B)) == 0 || kindOf(code) < 0) {
+        if ((code & OWNERS) == 0 || kindOf(code) < 0) {
             continue;
         }
-        const int side = (code & W) != 0 ? 0 : 1;
+        const int side = (code & OWNER_WHITE) != 0 ? 0 : 1;
         key_ ^= squareKey(sq, code);
-        b_[IDX_WHITE_PST + side] += pieceSquare(side == 0 ? W : B, code, sq);
+        b_[IDX_WHITE_PST + side] += pieceSquare(side == 0 ? OWNER_WHITE : OWNER_BLACK, code, sq);
         occ_[side] |= bitOf(sq);
         pieces_[side][kindOf(code)] |= bitOf(sq);
     }
@@ -105,6 +128,114 @@ bool ZandrellSearchBoard::isConsistent() const noexcept {
     return fresh.occ_[0] == occ_[0] && fresh.occ_[1] == occ_[1] && fresh.key_ == key_;
 }
 
+template <bool CapturesOnly> int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
+    if constexpr (CapturesOnly) {
+        return generateCaptures(colour, out);
+    }
+    using detail::move;
+    const int32_t enemy = otherOwner(colour);
+    const int32_t* b = b_;
+    const int ep = b[ZandrellBoard::IDX_ENPASSANT_FIELD];
+    SearchMove* p = out;
+    uint64_t pieces = occ_[sideIndex(colour)];
+    while (pieces != 0) {
+        const int sq = SQUARE_OF[static_cast<std::size_t>(std::countr_zero(pieces))];
+        pieces &= pieces - 1;
+        const int32_t code = b[sq];
+        switch ((code >> 4) & 63) {
+        case PIECE_KNIGHT >> 4:
+            for (int jump : detail::KNIGHT_JUMPS) {
+                const int t = sq + jump;
+                const int32_t c = b[t];
+                if ((c & enemy) != 0) {
+                    *p++ = move(sq, t, SearchMove::CAPTURE);
+                } else if ((c & EMPTY_FIELD) != 0) {
+                    *p++ = move(sq, t, 0);
+                }
+            }
+            break;
+        case PIECE_PAWN >> 4: {
+            const int d = colour == OWNER_BLACK ? -1 : 1;
+            const int push = sq + 10 * d;
+            if ((b[push] & EMPTY_FIELD) != 0) {
+                if (game::board::isPromotionSquare(push)) {
+                    for (uint8_t promotion : detail::PROMOTIONS) {
+                        *p++ = move(sq, push, 0, promotion);
+                    }
+                } else {
+                    *p++ = move(sq, push, 0);
+                }
+                if ((code & MOVED) == 0 && (b[sq + 20 * d] & EMPTY_FIELD) != 0) {
+                    *p++ = move(sq, sq + 20 * d, SearchMove::DOUBLE_STEP);
+                }
+            }
+            p = pawnCaptures(b, sq, d, enemy, ep, p);
+            break;
+        }
+        case PIECE_KING >> 4: {
+            for (int step : detail::KING_STEPS) {
+                const int t = sq + step;
+                const int32_t c = b[t];
+                if ((c & enemy) != 0) {
+                    *p++ = move(sq, t, SearchMove::CAPTURE);
+                } else if ((c & EMPTY_FIELD) != 0) {
+                    *p++ = move(sq, t, 0);
+                }
+            }
+            const int home = colour == OWNER_BLACK ? 95 : 25;
+            if (sq == home && (code & MOVED) == 0) {
+                const int32_t longRook = b[home - 4];
+                if ((longRook & PIECE_ROOK) != 0 && (longRook & MOVED) == 0 &&
+                    (b[home - 3] & EMPTY_FIELD) != 0 && (b[home - 2] & EMPTY_FIELD) != 0 &&
+                    (b[home - 1] & EMPTY_FIELD) != 0 && !attacked(home, colour) &&
+                    !attacked(home - 1, colour) && !attacked(home - 2, colour)) {
+                    *p++ = move(sq, home - 2, SearchMove::CASTLE_LONG);
+                }
+                const int32_t shortRook = b[home + 3];
+                if ((shortRook & PIECE_ROOK) != 0 && (shortRook & MOVED) == 0 &&
+                    (b[home + 2] & EMPTY_FIELD) != 0 && (b[home + 1] & EMPTY_FIELD) != 0 &&
+                    !attacked(home, colour) && !attacked(home + 1, colour) && !attacked(home + 2, colour)) {
+                    *p++ = move(sq, home + 2, SearchMove::CASTLE_SHORT);
+                }
+            }
+            break;
+        }
+        case PIECE_BISHOP >> 4:
+        case PIECE_QUEEN >> 4:
+        case PIECE_ROOK >> 4: {
+            const int* dirs = detail::QUEEN_DIRS;
+            int n = 8;
+            if ((code & PIECE_BISHOP) != 0) {
+                dirs = detail::BISHOP_DIRS;
+                n = 4;
+            } else if ((code & PIECE_ROOK) != 0) {
+                dirs = detail::ROOK_DIRS;
+                n = 4;
+            }
+            for (int i = 0; i < n; ++i) {
+                const int d = dirs[i];
+                int t = sq + d;
+                while ((b[t] & EMPTY_FIELD) != 0) {
+                    *p++ = move(sq, t, 0);
+                    t += d;
+                }
+                if ((b[t] & enemy) != 0) {
+                    *p++ = move(sq, t, SearchMove::CAPTURE);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    assert(p - out <= MAX_MOVES);
+    return static_cast<int>(p - out);
+}
+
+template int ZandrellSearchBoard::generate<false>(int colour, SearchMove* out) const noexcept;
+template int ZandrellSearchBoard::generate<true>(int colour, SearchMove* out) const noexcept;
+
 uint64_t ZandrellSearchBoard::perft(int depth, int colour) noexcept {
     SearchMove moves[MAX_MOVES];
     const int n = generate<false>(colour, moves);
@@ -112,14 +243,15 @@ uint64_t ZandrellSearchBoard::perft(int depth, int colour) noexcept {
     uint64_t count = 0;
     for (int i = 0; i < n; ++i) {
         const SearchMove m = moves[i];
-        if (depth <= 1 && !check && (b_[m.from] & KING) == 0 && (m.flags & SearchMove::EN_PASSANT) == 0) {
+        if (depth <= 1 && !check && (b_[m.from] & PIECE_KING) == 0 &&
+            (m.flags & SearchMove::EN_PASSANT) == 0) {
             count += exposesKing(m, colour) ? 0 : 1; // the last ply is counted without playing it
             continue;
         }
         SearchUndo u;
         make(m, colour, u);
         if (!leftInCheck(m, colour, check)) {
-            count += depth <= 1 ? 1 : perft(depth - 1, colour ^ (W | B));
+            count += depth <= 1 ? 1 : perft(depth - 1, otherOwner(colour));
         }
         unmake(m, u);
     }
@@ -128,8 +260,8 @@ uint64_t ZandrellSearchBoard::perft(int depth, int colour) noexcept {
 
 int ZandrellSearchBoard::generateCaptures(int colour, SearchMove* out) const noexcept {
     using detail::move;
-    const int ci = colour >> 3;
-    const int32_t enemy = colour ^ (W | B);
+    const int ci = sideIndex(colour);
+    const int32_t enemy = otherOwner(colour);
     const uint64_t enemies = occ_[ci ^ 1];
     const uint64_t all = occ_[0] | occ_[1];
     const uint64_t* own = pieces_[ci];
@@ -179,20 +311,7 @@ int ZandrellSearchBoard::generateCaptures(int colour, SearchMove* out) const noe
             const int bit = std::countr_zero(set);
             const int sq = SQUARE_OF[static_cast<std::size_t>(bit)];
             const SearchMove* begin = p;
-            for (int t : {sq + 11 * d, sq + 9 * d}) {
-                if ((b[t] & enemy) != 0) {
-                    if (t > 90 || t < 29) {
-                        for (uint8_t promotion : detail::PROMOTIONS) {
-                            *p++ = move(sq, t, SearchMove::CAPTURE, promotion);
-                        }
-                    } else {
-                        *p++ = move(sq, t, SearchMove::CAPTURE);
-                    }
-                }
-                if (ep == t) {
-                    *p++ = move(sq, t, SearchMove::CAPTURE | SearchMove::EN_PASSANT);
-                }
-            }
+            p = pawnCaptures(b, sq, d, enemy, ep, p);
             close(bit, begin);
         }
     }
@@ -275,15 +394,15 @@ bool ZandrellSearchBoard::hasLegalQuietMove(int colour, bool inCheck, SearchMove
     }
     // Not in check: a step of the king is legal when its target is not attacked; any other piece's
     // quiet move is legal unless it opens the line to its king.
-    uint64_t pieces = occ_[colour >> 3];
+    uint64_t pieces = occ_[sideIndex(colour)];
     while (pieces != 0) {
         const int sq = SQUARE_OF[static_cast<std::size_t>(std::countr_zero(pieces))];
         pieces &= pieces - 1;
         const int32_t code = b_[sq];
         switch ((code >> 4) & 63) {
-        case KNIGHT >> 4:
+        case PIECE_KNIGHT >> 4:
             for (int jump : detail::KNIGHT_JUMPS) {
-                if ((b_[sq + jump] & EMPTY_BIT) != 0) {
+                if ((b_[sq + jump] & EMPTY_FIELD) != 0) {
                     if (!exposesKing(move(sq, sq + jump, 0), colour)) {
                         return true;
                     }
@@ -291,29 +410,29 @@ bool ZandrellSearchBoard::hasLegalQuietMove(int colour, bool inCheck, SearchMove
                 }
             }
             break;
-        case PAWN >> 4: {
-            const int push = colour == B ? sq - 10 : sq + 10;
-            if ((b_[push] & EMPTY_BIT) != 0 && !exposesKing(move(sq, push, 0), colour)) {
+        case PIECE_PAWN >> 4: {
+            const int push = colour == OWNER_BLACK ? sq - 10 : sq + 10;
+            if ((b_[push] & EMPTY_FIELD) != 0 && !exposesKing(move(sq, push, 0), colour)) {
                 return true;
             }
             break;
         }
-        case KING >> 4:
+        case PIECE_KING >> 4:
             for (int step : detail::KING_STEPS) {
-                if ((b_[sq + step] & EMPTY_BIT) != 0 && !attacked(sq + step, colour)) {
+                if ((b_[sq + step] & EMPTY_FIELD) != 0 && !attacked(sq + step, colour)) {
                     return true;
                 }
             }
             break;
-        case BISHOP >> 4:
-        case QUEEN >> 4:
-        case ROOK >> 4:
+        case PIECE_BISHOP >> 4:
+        case PIECE_QUEEN >> 4:
+        case PIECE_ROOK >> 4:
             for (int d : detail::QUEEN_DIRS) {
                 const bool diagonal = d == 9 || d == -9 || d == 11 || d == -11;
-                if ((diagonal && (code & ROOK) != 0) || (!diagonal && (code & BISHOP) != 0)) {
+                if ((diagonal && (code & PIECE_ROOK) != 0) || (!diagonal && (code & PIECE_BISHOP) != 0)) {
                     continue;
                 }
-                if ((b_[sq + d] & EMPTY_BIT) != 0 && !exposesKing(move(sq, sq + d, 0), colour)) {
+                if ((b_[sq + d] & EMPTY_FIELD) != 0 && !exposesKing(move(sq, sq + d, 0), colour)) {
                     return true;
                 }
             }
@@ -344,13 +463,13 @@ SearchMove ZandrellSearchBoard::fromZandrellMove(const ZandrellMove& move, bool 
 }
 
 ZandrellMove ZandrellSearchBoard::toZandrellMove(SearchMove m) const {
-    const int piece = b_[m.from] & (KING | QUEEN | BISHOP | KNIGHT | ROOK | PAWN);
+    const int piece = b_[m.from] & PIECES;
     const int ending = m.promotion != 0 ? m.promotionPiece() : piece;
     const int leaving = (m.flags & SearchMove::DOUBLE_STEP) != 0 ? (m.from + m.to) / 2 : -1;
     ZandrellMove move(m.from, m.to, piece, ending, leaving);
     if ((m.flags & SearchMove::EN_PASSANT) != 0) {
         move.enPassantMove = true;
-        move.enPassantOpponentTake = (b_[m.from] & W) != 0 ? m.to - 10 : m.to + 10;
+        move.enPassantOpponentTake = (b_[m.from] & OWNER_WHITE) != 0 ? m.to - 10 : m.to + 10;
     }
     if ((m.flags & SearchMove::CASTLE_SHORT) != 0) {
         move.castling = ZandrellMove::CASTLING_SHORT;

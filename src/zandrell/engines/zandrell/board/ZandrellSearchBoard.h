@@ -19,8 +19,26 @@
 #include "zandrell/engines/zandrell/ai/ZandrellAiTools.h"
 #include "zandrell/engines/zandrell/board/ZandrellBoard.h"
 #include "zandrell/engines/zandrell/board/ZandrellMove.h"
+#include "zandrell/game/board/ChessTypes.h"
 
 namespace pelworth::zandrell::engines::zandrell::board {
+
+using game::board::EMPTY_FIELD;
+using game::board::EMPTY_SQUARE;
+using game::board::MOVED;
+using game::board::OFF_BOARD;
+using game::board::otherOwner;
+using game::board::OWNER_BLACK;
+using game::board::OWNER_WHITE;
+using game::board::OWNERS;
+using game::board::PIECE_BISHOP;
+using game::board::PIECE_KING;
+using game::board::PIECE_KNIGHT;
+using game::board::PIECE_PAWN;
+using game::board::PIECE_QUEEN;
+using game::board::PIECE_ROOK;
+using game::board::PIECES;
+using game::board::sideIndex;
 
 namespace detail {
 
@@ -55,13 +73,23 @@ constexpr std::array<int8_t, 239> makeLineOf() {
 }
 constexpr std::array<int32_t, 64> makeValueOf() {
     std::array<int32_t, 64> values{};
-    values[32 >> 4] = 900;
-    values[256 >> 4] = 500;
-    values[64 >> 4] = 300;
-    values[128 >> 4] = 300;
-    values[512 >> 4] = 100;
+    values[PIECE_QUEEN >> 4] = 900;
+    values[PIECE_ROOK >> 4] = 500;
+    values[PIECE_BISHOP >> 4] = 300;
+    values[PIECE_KNIGHT >> 4] = 300;
+    values[PIECE_PAWN >> 4] = 100;
     return values;
 }
+
+// The steps of a knight and of a king, the slider directions and the promotion pieces (divided by
+// 16), each in the fixed order of the generators.
+inline constexpr int KNIGHT_JUMPS[8] = {19, 21, 12, -8, -19, -21, -12, 8};
+inline constexpr int KING_STEPS[8] = {1, -1, 10, -10, 11, -11, -9, 9};
+inline constexpr int BISHOP_DIRS[4] = {9, -9, 11, -11};
+inline constexpr int ROOK_DIRS[4] = {1, -1, 10, -10};
+inline constexpr int QUEEN_DIRS[8] = {9, -9, 11, -11, 1, -1, 10, -10};
+inline constexpr uint8_t PROMOTIONS[4] = {PIECE_KNIGHT >> 4, PIECE_QUEEN >> 4, PIECE_ROOK >> 4,
+                                          PIECE_BISHOP >> 4};
 
 // Line directions of the mailbox, in the order of the ray table: E, W, N, S, NE, SW, NW, SE. The
 // first four are straight, the rest diagonal; even indexes step towards higher squares.
@@ -105,9 +133,6 @@ constexpr std::array<uint64_t, 64> makeSteps(const int (&steps)[8]) {
     }
     return targets;
 }
-
-inline constexpr int KNIGHT_STEPS[8] = {19, 21, 12, -8, -19, -21, -12, 8};
-inline constexpr int KING_STEPS_TABLE[8] = {1, -1, 10, -10, 11, -11, -9, 9};
 
 // A position key is two independent 64-bit halves: one picks the slot of the hash table, the other
 // is checked in full against the entry found there.
@@ -200,19 +225,6 @@ public:
     static constexpr int IDX_WHITE_PST = 125;
     static constexpr int IDX_BLACK_PST = 126;
 
-    static constexpr int32_t EMPTY = 1026;
-    static constexpr int32_t OFF = 1;
-    static constexpr int32_t W = 4;
-    static constexpr int32_t B = 8;
-    static constexpr int32_t KING = 16;
-    static constexpr int32_t QUEEN = 32;
-    static constexpr int32_t BISHOP = 64;
-    static constexpr int32_t KNIGHT = 128;
-    static constexpr int32_t ROOK = 256;
-    static constexpr int32_t PAWN = 512;
-    static constexpr int32_t EMPTY_BIT = 1024;
-    static constexpr int32_t MOVED = 2048;
-
     // Piece kinds of the piece sets.
     static constexpr int T_PAWN = 0;
     static constexpr int T_KNIGHT = 1;
@@ -235,15 +247,18 @@ public:
 
     // Entry i of the board (0-127: squares, 120-124 as in ZandrellBoard, 125-126 the sums).
     int32_t operator[](int i) const noexcept { return b_[i]; }
-    int kingSquare(int colour) const noexcept { return b_[ZandrellBoard::IDX_WHITE_KING + (colour >> 3)]; }
-    uint64_t occupancy(int colour) const noexcept { return occ_[colour >> 3]; }
+    int kingSquare(int colour) const noexcept {
+        return b_[ZandrellBoard::IDX_WHITE_KING + sideIndex(colour)];
+    }
+    uint64_t occupancy(int colour) const noexcept { return occ_[sideIndex(colour)]; }
     // The squares (as bits, a1 = bit 0 ... h8 = bit 63) of colour's pieces of one kind (T_PAWN ...).
-    uint64_t pieces(int colour, int kind) const noexcept { return pieces_[colour >> 3][kind]; }
+    uint64_t pieces(int colour, int kind) const noexcept { return pieces_[sideIndex(colour)][kind]; }
 
     // Writes the pseudo-legal moves of colour (only the captures, en passant included, when
     // CapturesOnly) into out, which has room for MAX_MOVES (the capture generator may write up to
     // 8 entries beyond the last move); returns their number. The order is
     // that of ZandrellBoard::generateMoveList (for captures: the same order with the rest left out).
+    // Defined in the source file for both forms.
     template <bool CapturesOnly> int generate(int colour, SearchMove* out) const noexcept;
 
     // Plays move for colour; u receives what unmake needs.
@@ -271,18 +286,19 @@ public:
     // For a quiet move of colour that is neither a king move nor castling: how much it changes
     // evaluate(colour) (the piece-square change, and the material a promotion adds).
     int quietGain(SearchMove move, int colour) const noexcept {
-        const int32_t piece = b_[move.from] & (QUEEN | BISHOP | KNIGHT | ROOK | PAWN);
+        const int32_t piece =
+            b_[move.from] & (PIECE_QUEEN | PIECE_BISHOP | PIECE_KNIGHT | PIECE_ROOK | PIECE_PAWN);
         if (move.promotion != 0) {
             const int32_t promoted = move.promotionPiece();
             return valueOf(promoted) - 100 + pieceSquare(colour, promoted, move.to) -
-                   pieceSquare(colour, PAWN, move.from);
+                   pieceSquare(colour, PIECE_PAWN, move.from);
         }
         return pieceSquare(colour, piece, move.to) - pieceSquare(colour, piece, move.from);
     }
 
     // The static score for colour: material and piece-square sums, own minus other side's.
     int evaluate(int colour) const noexcept {
-        const int ci = colour >> 3;
+        const int ci = sideIndex(colour);
         return b_[ZandrellBoard::IDX_WHITE_MATERIAL + ci] - b_[ZandrellBoard::IDX_BLACK_MATERIAL - ci] +
                b_[IDX_WHITE_PST + ci] - b_[IDX_BLACK_PST - ci];
     }
@@ -291,7 +307,9 @@ public:
     // side to move is not part of it (see sideKey). Kept up to date by make and restored by unmake.
     const PositionKey& key() const noexcept { return key_; }
     // What the key of a position gains when colour is to move.
-    static PositionKey sideKey(int colour) noexcept { return colour == B ? KEYS.blackToMove : PositionKey{}; }
+    static PositionKey sideKey(int colour) noexcept {
+        return colour == OWNER_BLACK ? KEYS.blackToMove : PositionKey{};
+    }
 
     // Leaf count of the legal move tree of colour to depth (depth >= 1).
     uint64_t perft(int depth, int colour) noexcept;
@@ -307,14 +325,14 @@ public:
     // The piece-square value of a piece code (owner bits allowed) of colour on square.
     static int pieceSquare(int colour, int32_t code, int square) noexcept {
         using ai::ZandrellAiTools;
-        if ((code & PAWN) != 0) {
-            return colour == W ? ZandrellAiTools::PAWN_WHITE_VALUES[static_cast<std::size_t>(square)]
-                               : ZandrellAiTools::PAWN_BLACK_VALUES[static_cast<std::size_t>(square)];
+        if ((code & PIECE_PAWN) != 0) {
+            return colour == OWNER_WHITE
+                       ? ZandrellAiTools::PAWN_WHITE_VALUES[static_cast<std::size_t>(square)]
+                       : ZandrellAiTools::PAWN_BLACK_VALUES[static_cast<std::size_t>(square)];
         }
         return ZandrellAiTools::COMMON_BOARD_VALUES[static_cast<std::size_t>(square)];
     }
 
-public:
     static constexpr std::array<int8_t, 120> BIT_OF = detail::makeBitOf();
     static constexpr detail::KeyTables KEYS = detail::makeKeyTables();
     static constexpr std::array<int8_t, 64> SQUARE_OF = detail::makeSquareOf();
@@ -322,8 +340,8 @@ public:
     static constexpr std::array<int32_t, 64> VALUE_OF = detail::makeValueOf();
 
     static constexpr std::array<std::array<uint64_t, 64>, 8> RAYS = detail::makeRays();
-    static constexpr std::array<uint64_t, 64> KNIGHT_TARGETS = detail::makeSteps(detail::KNIGHT_STEPS);
-    static constexpr std::array<uint64_t, 64> KING_TARGETS = detail::makeSteps(detail::KING_STEPS_TABLE);
+    static constexpr std::array<uint64_t, 64> KNIGHT_TARGETS = detail::makeSteps(detail::KNIGHT_JUMPS);
+    static constexpr std::array<uint64_t, 64> KING_TARGETS = detail::makeSteps(detail::KING_STEPS);
 
     // The piece kind (T_PAWN ...) of a code; -1 for none.
     static int kindOf(int32_t code) noexcept { return KIND_OF[static_cast<std::size_t>((code >> 4) & 63)]; }
@@ -332,12 +350,12 @@ public:
         for (auto& k : kinds) {
             k = -1;
         }
-        kinds[PAWN >> 4] = T_PAWN;
-        kinds[KNIGHT >> 4] = T_KNIGHT;
-        kinds[BISHOP >> 4] = T_BISHOP;
-        kinds[ROOK >> 4] = T_ROOK;
-        kinds[QUEEN >> 4] = T_QUEEN;
-        kinds[KING >> 4] = T_KING;
+        kinds[PIECE_PAWN >> 4] = T_PAWN;
+        kinds[PIECE_KNIGHT >> 4] = T_KNIGHT;
+        kinds[PIECE_BISHOP >> 4] = T_BISHOP;
+        kinds[PIECE_ROOK >> 4] = T_ROOK;
+        kinds[PIECE_QUEEN >> 4] = T_QUEEN;
+        kinds[PIECE_KING >> 4] = T_KING;
         return kinds;
     }();
     // The squares (as bits) from which a pawn of the other side of colour attacks a square.
@@ -368,7 +386,8 @@ public:
     static int valueOf(int32_t code) noexcept { return VALUE_OF[static_cast<std::size_t>((code >> 4) & 63)]; }
     // The key of a piece code (owner bits and moved flag included) on a playing square.
     static const PositionKey& squareKey(int square, int32_t code) noexcept {
-        const int index = kindOf(code) * 4 + ((code & B) != 0 ? 2 : 0) + ((code & MOVED) != 0 ? 1 : 0);
+        const int index =
+            kindOf(code) * 4 + ((code & OWNER_BLACK) != 0 ? 2 : 0) + ((code & MOVED) != 0 ? 1 : 0);
         return KEYS.squares[static_cast<std::size_t>(BIT_OF[static_cast<std::size_t>(square)])]
                            [static_cast<std::size_t>(index)];
     }
@@ -388,16 +407,9 @@ private:
     PositionKey key_;
 };
 
-// ---- inline definitions: the hot path of the search ----
+// ---- inline definitions: make, unmake and the attack tests, the hot path of the search ----
 
 namespace detail {
-inline constexpr int KNIGHT_JUMPS[8] = {19, 21, 12, -8, -19, -21, -12, 8};
-inline constexpr int KING_STEPS[8] = {1, -1, 10, -10, 11, -11, -9, 9};
-inline constexpr int BISHOP_DIRS[4] = {9, -9, 11, -11};
-inline constexpr int ROOK_DIRS[4] = {1, -1, 10, -10};
-inline constexpr int QUEEN_DIRS[8] = {9, -9, 11, -11, 1, -1, 10, -10};
-inline constexpr uint8_t PROMOTIONS[4] = {128 >> 4, 32 >> 4, 256 >> 4, 64 >> 4};
-
 inline SearchMove move(int from, int to, uint8_t flags, uint8_t promotion = 0) noexcept {
     return SearchMove{static_cast<uint8_t>(from), static_cast<uint8_t>(to), flags, promotion};
 }
@@ -408,9 +420,10 @@ inline bool ZandrellSearchBoard::attacked(int square, int colour) const noexcept
         return false;
     }
     const std::size_t bit = static_cast<std::size_t>(BIT_OF[static_cast<std::size_t>(square)]);
-    const uint64_t* enemy = pieces_[(colour >> 3) ^ 1];
+    const uint64_t* enemy = pieces_[sideIndex(otherOwner(colour))];
     if ((KNIGHT_TARGETS[bit] & enemy[T_KNIGHT]) != 0 ||
-        (PAWN_ATTACKERS[colour >> 3][bit] & enemy[T_PAWN]) != 0 || (KING_TARGETS[bit] & enemy[T_KING]) != 0) {
+        (PAWN_ATTACKERS[sideIndex(colour)][bit] & enemy[T_PAWN]) != 0 ||
+        (KING_TARGETS[bit] & enemy[T_KING]) != 0) {
         return true;
     }
     const uint64_t all = occ_[0] | occ_[1];
@@ -445,17 +458,17 @@ inline bool ZandrellSearchBoard::exposesKing(SearchMove move, int colour) const 
         if (t == move.to) {
             return false; // the moved piece stands on the line
         }
-        if (t != move.from && (b_[t] & EMPTY_BIT) == 0) {
+        if (t != move.from && (b_[t] & EMPTY_FIELD) == 0) {
             break;
         }
         t += d;
     }
     const int32_t c = b_[t];
-    if ((c & (colour ^ (W | B))) == 0) {
+    if ((c & (otherOwner(colour))) == 0) {
         return false;
     }
     const bool diagonal = d == 9 || d == -9 || d == 11 || d == -11;
-    return (c & (diagonal ? (BISHOP | QUEEN) : (ROOK | QUEEN))) != 0;
+    return (c & (diagonal ? (PIECE_BISHOP | PIECE_QUEEN) : (PIECE_ROOK | PIECE_QUEEN))) != 0;
 }
 
 inline bool ZandrellSearchBoard::leftInCheck(SearchMove move, int colour, bool wasInCheck) const noexcept {
@@ -472,183 +485,22 @@ inline bool ZandrellSearchBoard::leftInCheck(SearchMove move, int colour, bool w
         return false;
     }
     int t = king + d;
-    while ((b_[t] & EMPTY_BIT) != 0) {
+    while ((b_[t] & EMPTY_FIELD) != 0) {
         t += d;
     }
     const int32_t c = b_[t];
-    if ((c & (colour ^ (W | B))) == 0) {
+    if ((c & (otherOwner(colour))) == 0) {
         return false;
     }
     const bool diagonal = d == 9 || d == -9 || d == 11 || d == -11;
-    return (c & (diagonal ? (BISHOP | QUEEN) : (ROOK | QUEEN))) != 0;
-}
-
-template <bool CapturesOnly> int ZandrellSearchBoard::generate(int colour, SearchMove* out) const noexcept {
-    if constexpr (CapturesOnly) {
-        return generateCaptures(colour, out);
-    }
-    using detail::move;
-    const int32_t enemy = colour ^ (W | B);
-    const int32_t* b = b_;
-    SearchMove* p = out;
-    uint64_t pieces = occ_[colour >> 3];
-    while (pieces != 0) {
-        const int sq = SQUARE_OF[static_cast<std::size_t>(std::countr_zero(pieces))];
-        pieces &= pieces - 1;
-        const int32_t code = b[sq];
-        const std::size_t bit = static_cast<std::size_t>(BIT_OF[static_cast<std::size_t>(sq)]);
-        switch ((code >> 4) & 63) {
-        case KNIGHT >> 4:
-            if (CapturesOnly && (KNIGHT_TARGETS[bit] & occ_[enemy >> 3]) == 0) {
-                break;
-            }
-            for (int jump : detail::KNIGHT_JUMPS) {
-                const int t = sq + jump;
-                const int32_t c = b[t];
-                if ((c & enemy) != 0) {
-                    *p++ = move(sq, t, SearchMove::CAPTURE);
-                } else if (!CapturesOnly && (c & EMPTY_BIT) != 0) {
-                    *p++ = move(sq, t, 0);
-                }
-            }
-            break;
-        case PAWN >> 4: {
-            const int d = colour == B ? -1 : 1;
-            const int push = sq + 10 * d;
-            if (!CapturesOnly) {
-                if ((b[push] & EMPTY_BIT) != 0) {
-                    if (push > 90 || push < 29) {
-                        for (uint8_t promotion : detail::PROMOTIONS) {
-                            *p++ = move(sq, push, 0, promotion);
-                        }
-                    } else {
-                        *p++ = move(sq, push, 0);
-                    }
-                    if ((code & MOVED) == 0 && (b[sq + 20 * d] & EMPTY_BIT) != 0) {
-                        *p++ = move(sq, sq + 20 * d, SearchMove::DOUBLE_STEP);
-                    }
-                }
-            }
-            const int ep = b[ZandrellBoard::IDX_ENPASSANT_FIELD];
-            for (int t : {sq + 11 * d, sq + 9 * d}) {
-                if ((b[t] & enemy) != 0) {
-                    if (t > 90 || t < 29) {
-                        for (uint8_t promotion : detail::PROMOTIONS) {
-                            *p++ = move(sq, t, SearchMove::CAPTURE, promotion);
-                        }
-                    } else {
-                        *p++ = move(sq, t, SearchMove::CAPTURE);
-                    }
-                }
-                if (ep == t) {
-                    *p++ = move(sq, t, SearchMove::CAPTURE | SearchMove::EN_PASSANT);
-                }
-            }
-            break;
-        }
-        case KING >> 4: {
-            if (CapturesOnly && (KING_TARGETS[bit] & occ_[enemy >> 3]) == 0) {
-                break;
-            }
-            for (int step : detail::KING_STEPS) {
-                const int t = sq + step;
-                const int32_t c = b[t];
-                if ((c & enemy) != 0) {
-                    *p++ = move(sq, t, SearchMove::CAPTURE);
-                } else if (!CapturesOnly && (c & EMPTY_BIT) != 0) {
-                    *p++ = move(sq, t, 0);
-                }
-            }
-            if (!CapturesOnly) {
-                const int home = colour == B ? 95 : 25;
-                if (sq == home && (code & MOVED) == 0) {
-                    const int32_t longRook = b[home - 4];
-                    if ((longRook & ROOK) != 0 && (longRook & MOVED) == 0 && (b[home - 3] & EMPTY_BIT) != 0 &&
-                        (b[home - 2] & EMPTY_BIT) != 0 && (b[home - 1] & EMPTY_BIT) != 0 &&
-                        !attacked(home, colour) && !attacked(home - 1, colour) &&
-                        !attacked(home - 2, colour)) {
-                        *p++ = move(sq, home - 2, SearchMove::CASTLE_LONG);
-                    }
-                    const int32_t shortRook = b[home + 3];
-                    if ((shortRook & ROOK) != 0 && (shortRook & MOVED) == 0 &&
-                        (b[home + 2] & EMPTY_BIT) != 0 && (b[home + 1] & EMPTY_BIT) != 0 &&
-                        !attacked(home, colour) && !attacked(home + 1, colour) &&
-                        !attacked(home + 2, colour)) {
-                        *p++ = move(sq, home + 2, SearchMove::CASTLE_SHORT);
-                    }
-                }
-            }
-            break;
-        }
-        case BISHOP >> 4:
-        case QUEEN >> 4:
-        case ROOK >> 4: {
-            if constexpr (CapturesOnly) {
-                // per direction the first piece met, found by a bit scan, in the generator's order
-                static constexpr int BISHOP_RAYS[4] = {6, 7, 4, 5}; // +9, -9, +11, -11
-                static constexpr int ROOK_RAYS[4] = {0, 1, 2, 3};   // +1, -1, +10, -10
-                static constexpr int QUEEN_RAYS[8] = {6, 7, 4, 5, 0, 1, 2, 3};
-                const int* rays = QUEEN_RAYS;
-                int n = 8;
-                if ((code & BISHOP) != 0) {
-                    rays = BISHOP_RAYS;
-                    n = 4;
-                } else if ((code & ROOK) != 0) {
-                    rays = ROOK_RAYS;
-                    n = 4;
-                }
-                const uint64_t enemies = occ_[enemy >> 3];
-                const uint64_t all = occ_[0] | occ_[1];
-                for (int i = 0; i < n; ++i) {
-                    const int d = rays[i];
-                    const uint64_t onRay = RAYS[static_cast<std::size_t>(d)][bit] & all;
-                    if ((onRay & enemies) == 0) {
-                        continue;
-                    }
-                    const int first = (d & 1) == 0 ? std::countr_zero(onRay) : 63 - std::countl_zero(onRay);
-                    if ((enemies >> first & 1) != 0) {
-                        *p++ = move(sq, SQUARE_OF[static_cast<std::size_t>(first)], SearchMove::CAPTURE);
-                    }
-                }
-                break;
-            }
-            const int* dirs = detail::QUEEN_DIRS;
-            int n = 8;
-            if ((code & BISHOP) != 0) {
-                dirs = detail::BISHOP_DIRS;
-                n = 4;
-            } else if ((code & ROOK) != 0) {
-                dirs = detail::ROOK_DIRS;
-                n = 4;
-            }
-            for (int i = 0; i < n; ++i) {
-                const int d = dirs[i];
-                int t = sq + d;
-                while ((b[t] & EMPTY_BIT) != 0) {
-                    if (!CapturesOnly) {
-                        *p++ = move(sq, t, 0);
-                    }
-                    t += d;
-                }
-                if ((b[t] & enemy) != 0) {
-                    *p++ = move(sq, t, SearchMove::CAPTURE);
-                }
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    assert(p - out <= MAX_MOVES);
-    return static_cast<int>(p - out);
+    return (c & (diagonal ? (PIECE_BISHOP | PIECE_QUEEN) : (PIECE_ROOK | PIECE_QUEEN))) != 0;
 }
 
 inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) noexcept {
     int32_t* b = b_;
     const int from = m.from;
     const int to = m.to;
-    const int ci = colour >> 3;
+    const int ci = sideIndex(colour);
     const int oi = ci ^ 1;
     std::memcpy(u.tail, b + 120, sizeof(u.tail));
     u.key = key_;
@@ -667,9 +519,9 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
         u.extraToCode = b[rookTo];
         b[ZandrellBoard::IDX_WHITE_KING + ci] = to;
         b[to] = colour + 2066;
-        b[from] = EMPTY;
+        b[from] = EMPTY_SQUARE;
         b[rookTo] = b[rook];
-        b[rook] = EMPTY;
+        b[rook] = EMPTY_SQUARE;
         key_ ^= squareKey(from, fromCode);
         key_ ^= squareKey(to, b[to]);
         key_ ^= squareKey(rook, u.extraCode);
@@ -684,7 +536,7 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
         pieces_[ci][T_ROOK] ^= bitOf(rook) | bitOf(rookTo);
         return;
     }
-    const int enemy = colour ^ (W | B);
+    const int enemy = otherOwner(colour);
     if ((toCode & enemy) != 0) {
         key_ ^= squareKey(to, toCode);
         b[ZandrellBoard::IDX_WHITE_MATERIAL + oi] -= valueOf(toCode);
@@ -692,16 +544,16 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
         occ_[oi] ^= bitOf(to);
         pieces_[oi][kindOf(toCode)] ^= bitOf(to);
     }
-    const int32_t startPiece = fromCode & (KING | QUEEN | BISHOP | KNIGHT | ROOK | PAWN);
+    const int32_t startPiece = fromCode & PIECES;
     int32_t endPiece = startPiece;
     if (m.promotion != 0) {
         endPiece = m.promotionPiece();
         b[ZandrellBoard::IDX_WHITE_MATERIAL + ci] += valueOf(endPiece) - 100;
     }
-    if (startPiece == KING) {
+    if (startPiece == PIECE_KING) {
         b[ZandrellBoard::IDX_WHITE_KING + ci] = to;
     }
-    b[from] = EMPTY;
+    b[from] = EMPTY_SQUARE;
     b[to] = colour + endPiece + 2050;
     key_ ^= squareKey(from, fromCode);
     key_ ^= squareKey(to, b[to]);
@@ -710,12 +562,12 @@ inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) n
     pieces_[ci][kindOf(startPiece)] ^= bitOf(from);
     pieces_[ci][kindOf(endPiece)] ^= bitOf(to);
     if ((m.flags & SearchMove::EN_PASSANT) != 0) {
-        const int victim = colour == W ? to - 10 : to + 10;
+        const int victim = colour == OWNER_WHITE ? to - 10 : to + 10;
         u.extraCode = b[victim];
         key_ ^= squareKey(victim, b[victim]);
-        b[victim] = EMPTY;
+        b[victim] = EMPTY_SQUARE;
         b[ZandrellBoard::IDX_WHITE_MATERIAL + oi] -= 100;
-        b[IDX_WHITE_PST + oi] -= pieceSquare(enemy, PAWN, victim);
+        b[IDX_WHITE_PST + oi] -= pieceSquare(enemy, PIECE_PAWN, victim);
         occ_[oi] ^= bitOf(victim);
         pieces_[oi][T_PAWN] ^= bitOf(victim);
     }
@@ -731,7 +583,7 @@ inline void ZandrellSearchBoard::unmake(SearchMove m, const SearchUndo& u) noexc
     int32_t* b = b_;
     const int from = m.from;
     const int to = m.to;
-    const int ci = (u.fromCode & B) != 0 ? 1 : 0;
+    const int ci = (u.fromCode & OWNER_BLACK) != 0 ? 1 : 0;
     const int oi = ci ^ 1;
     b[from] = u.fromCode;
     b[to] = u.toCode;
@@ -752,7 +604,7 @@ inline void ZandrellSearchBoard::unmake(SearchMove m, const SearchUndo& u) noexc
     occ_[ci] ^= bitOf(from) | bitOf(to);
     pieces_[ci][startKind] ^= bitOf(from);
     pieces_[ci][m.promotion != 0 ? kindOf(m.promotionPiece()) : startKind] ^= bitOf(to);
-    if ((u.toCode & (W | B)) != 0) {
+    if ((u.toCode & OWNERS) != 0) {
         occ_[oi] ^= bitOf(to);
         pieces_[oi][kindOf(u.toCode)] ^= bitOf(to);
     }

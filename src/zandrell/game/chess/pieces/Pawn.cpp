@@ -2,19 +2,17 @@
 
 #include <initializer_list>
 
+#include "zandrell/game/board/ChessTypes.h"
+
 namespace pelworth::zandrell::game::chess::pieces {
 
 using board::Board;
 
 namespace {
 
-bool isLastRank(int square) {
-    return square > 90 || square < 29;
-}
-
 // The four promotion moves in their fixed order: knight, queen, rook, bishop; else the plain move.
 void addPawnMove(int from, int to, MoveList& moves) {
-    if (isLastRank(to)) {
+    if (board::isPromotionSquare(to)) {
         moves.add(from, to, Board::PIECE_KNIGHT);
         moves.add(from, to, Board::PIECE_QUEEN);
         moves.add(from, to, Board::PIECE_ROOK);

@@ -14,6 +14,7 @@
 #include "zandrell/engines/zandrell/board/ZandrellBoard.h"
 #include "zandrell/engines/zandrell/board/ZandrellMove.h"
 #include "zandrell/engines/zandrell/board/ZandrellSearchBoard.h"
+#include "zandrell/game/board/ChessTypes.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ using pelworth::zandrell::engines::zandrell::board::SearchUndo;
 using pelworth::zandrell::engines::zandrell::board::ZandrellBoard;
 using pelworth::zandrell::engines::zandrell::board::ZandrellMove;
 using pelworth::zandrell::engines::zandrell::board::ZandrellSearchBoard;
+using pelworth::zandrell::game::board::otherOwner;
+using pelworth::zandrell::game::board::PIECE_KING;
 
 // The search board's perft, built here from its inline parts so that it runs at this file's
 // optimisation level.
@@ -36,7 +39,7 @@ uint64_t fastPerft(ZandrellSearchBoard& board, int depth, int colour) {
         SearchUndo u;
         board.make(moves[i], colour, u);
         if (!board.leftInCheck(moves[i], colour, check)) {
-            count += depth <= 1 ? 1 : fastPerft(board, depth - 1, colour ^ 12);
+            count += depth <= 1 ? 1 : fastPerft(board, depth - 1, otherOwner(colour));
         }
         board.unmake(moves[i], u);
     }
@@ -124,7 +127,7 @@ void lockstep(ZandrellBoard::Array& plain, ZandrellSearchBoard& fast, int depth,
         const int after = fast.evaluate(colour);
         fast.unmake(f, u);
         quietLegal = quietLegal || (!illegal && !f.isCapture());
-        const bool kingMove = (fast[f.from] & ZandrellSearchBoard::KING) != 0;
+        const bool kingMove = (fast[f.from] & PIECE_KING) != 0;
         if (!check && !kingMove && (f.flags & SearchMove::EN_PASSANT) == 0) {
             ASSERT_EQ(fast.exposesKing(f, colour), illegal) << int(f.from) << "-" << int(f.to);
         }

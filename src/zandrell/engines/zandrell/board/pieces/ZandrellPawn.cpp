@@ -4,6 +4,7 @@
 
 #include "zandrell/engines/zandrell/board/pieces/ZandrellPiece.h"
 #include "zandrell/game/board/Board.h"
+#include "zandrell/game/board/ChessTypes.h"
 
 namespace pelworth::zandrell::engines::zandrell::board::pieces {
 
@@ -15,12 +16,8 @@ int at(const ZandrellBoard::Array& board, int square) {
     return board[static_cast<std::size_t>(square)];
 }
 
-bool lastRank(int square) {
-    return square > 90 || square < 29;
-}
-
 void appendTo(int square, int target, std::vector<ZandrellMove>& moves) {
-    if (lastRank(target)) {
+    if (game::board::isPromotionSquare(target)) {
         for (int promotion : ZandrellPawn::PROMOTIONS) {
             moves.emplace_back(square, target, ZandrellPawn::myPieceCode, promotion, -1);
         }
