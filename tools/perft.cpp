@@ -22,6 +22,7 @@
 namespace {
 
 using pelworth::zandrell::game::board::Board;
+using pelworth::zandrell::game::board::pieceLetter;
 using pelworth::zandrell::game::chess::Chess;
 
 int usage(const std::string& problem) {
@@ -105,20 +106,7 @@ int main(int argc, char** argv) {
                 const uint64_t below = Chess::perft(next, -position.color, depth - 1);
                 std::string name = move.getFrom() + move.getTo();
                 if (move.isPromotion()) {
-                    switch (move.getPromotion()) {
-                    case Board::PIECE_QUEEN:
-                        name += 'q';
-                        break;
-                    case Board::PIECE_ROOK:
-                        name += 'r';
-                        break;
-                    case Board::PIECE_BISHOP:
-                        name += 'b';
-                        break;
-                    default:
-                        name += 'n';
-                        break;
-                    }
+                    name += pieceLetter(move.getPromotion());
                 }
                 std::cout << name << ": " << below << "\n";
                 nodes += below;

@@ -26,6 +26,7 @@ using pelworth::zandrell::engines::EngineResult;
 using pelworth::zandrell::engines::EngineSettings;
 using pelworth::zandrell::engines::zandrell::ZandrellEngine;
 using pelworth::zandrell::game::board::Board;
+using pelworth::zandrell::game::board::pieceLetter;
 using pelworth::zandrell::game::move::MoveInput;
 
 int usage(const std::string& problem) {
@@ -54,21 +55,8 @@ bool readNumber(const std::string& text, int& value) {
 
 std::string moveText(const MoveInput& m) {
     std::string text = m.getFrom() + m.getTo();
-    switch (m.getPromotion()) {
-    case Board::PIECE_QUEEN:
-        text += 'q';
-        break;
-    case Board::PIECE_ROOK:
-        text += 'r';
-        break;
-    case Board::PIECE_BISHOP:
-        text += 'b';
-        break;
-    case Board::PIECE_KNIGHT:
-        text += 'n';
-        break;
-    default:
-        break;
+    if (const char letter = pieceLetter(m.getPromotion())) {
+        text += letter;
     }
     return text;
 }

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "lib/controller/PelController.h"
-#include "lib/controller/PelControllerSettings.h"
 #include "lib/controller/PelResourcesException.h"
 #include "lib/controller/WorkingFolder.h"
 #include "lib/logging/Logger.h"
@@ -21,12 +20,13 @@
 #include "lib/widgets/PelTabbedPane.h"
 #include "lib/widgets/PelToggleButton.h"
 #include "lib/widgets/PelTranslationTools.h"
+#include "lib/widgets/QuietSettings.h"
 
 using namespace pelworth::lib::widgets;
 using pelworth::lib::controller::PelController;
-using pelworth::lib::controller::PelControllerSettings;
 using pelworth::lib::controller::PelResourcesException;
 using pelworth::lib::logging::Logger;
+using pelworth::tests::QuietSettings;
 using pelworth::tests::WorkingFolder;
 
 namespace {
@@ -39,13 +39,6 @@ public:
         return PelController::getTranslation(key);
     }
     std::map<std::string, int> asked;
-};
-
-struct QuietSettings : PelControllerSettings {
-    QuietSettings() : PelControllerSettings("zandrell", "test.log") {
-        LOG_TO_FILE = false;
-        LOG_TO_CONSOLE = false;
-    }
 };
 
 template <typename W> W* keyed(W* widget, const char* textKey, const char* englishDefault) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "lib/controller/PelController.h"
-#include "lib/controller/PelControllerSettings.h"
 #include "lib/controller/WorkingFolder.h"
 #include "lib/logging/Logger.h"
 #include "lib/widgets/PelButton.h"
@@ -20,11 +19,12 @@
 #include "lib/widgets/PelTabbedPane.h"
 #include "lib/widgets/PelToggleButton.h"
 #include "lib/widgets/PelTranslationTools.h"
+#include "lib/widgets/QuietSettings.h"
 
 using namespace pelworth::lib::widgets;
 using pelworth::lib::controller::PelController;
-using pelworth::lib::controller::PelControllerSettings;
 using pelworth::lib::logging::Logger;
+using pelworth::tests::QuietSettings;
 using pelworth::tests::WorkingFolder;
 
 namespace {
@@ -99,13 +99,6 @@ TEST(PelTranslatorWidgetsTest, TabbedPaneKeepsItsTextOutOfSight) {
 }
 
 namespace {
-
-struct QuietSettings : PelControllerSettings {
-    QuietSettings() : PelControllerSettings("zandrell", "test.log") {
-        LOG_TO_FILE = false;
-        LOG_TO_CONSOLE = false;
-    }
-};
 
 // The translation walk over single widgets, with the real controller over the built-in table.
 class PelTranslatorWidgetsWalkTest : public ::testing::Test {

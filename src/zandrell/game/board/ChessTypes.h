@@ -63,10 +63,32 @@ constexpr bool isPromotionSquare(int square) noexcept {
     return square > 90 || square < 29;
 }
 
+// The lower-case letter of a piece code, as coordinate move texts write a promotion piece: 'k',
+// 'q', 'b', 'n', 'r' or 'p'; '\0' for any other value (0: no promotion).
+constexpr char pieceLetter(int32_t piece) noexcept {
+    switch (piece) {
+    case PIECE_KING:
+        return 'k';
+    case PIECE_QUEEN:
+        return 'q';
+    case PIECE_BISHOP:
+        return 'b';
+    case PIECE_KNIGHT:
+        return 'n';
+    case PIECE_ROOK:
+        return 'r';
+    case PIECE_PAWN:
+        return 'p';
+    default:
+        return '\0';
+    }
+}
+
 static_assert(otherOwner(OWNER_WHITE) == OWNER_BLACK && otherOwner(OWNER_BLACK) == OWNER_WHITE);
 static_assert(sideIndex(OWNER_WHITE) == 0 && sideIndex(OWNER_BLACK) == 1);
 static_assert(ownerOfSide(0) == OWNER_WHITE && ownerOfSide(1) == OWNER_BLACK);
 static_assert(ownerOfColor(COLOR_WHITE) == OWNER_WHITE && ownerOfColor(COLOR_BLACK) == OWNER_BLACK);
 static_assert(colorOfOwner(OWNER_WHITE) == COLOR_WHITE && colorOfOwner(OWNER_BLACK) == COLOR_BLACK);
+static_assert(pieceLetter(PIECE_QUEEN) == 'q' && pieceLetter(PIECE_KNIGHT) == 'n' && pieceLetter(0) == '\0');
 
 } // namespace pelworth::zandrell::game::board

@@ -8,7 +8,6 @@
 
 namespace pelworth::zandrell::clients::xboard::xbif {
 
-using game::board::Board;
 using game::board::BoardTools;
 using game::move::Move;
 using game::move::MoveInput;
@@ -36,27 +35,8 @@ std::string XBoardMove::zand2XBoard(const Move& move) {
         return "O-O-O";
     }
     std::string text = move.getFrom() + move.getTo();
-    switch (move.getPromotion()) {
-    case Board::PIECE_KING:
-        text += 'k';
-        break;
-    case Board::PIECE_QUEEN:
-        text += 'q';
-        break;
-    case Board::PIECE_BISHOP:
-        text += 'b';
-        break;
-    case Board::PIECE_KNIGHT:
-        text += 'n';
-        break;
-    case Board::PIECE_ROOK:
-        text += 'r';
-        break;
-    case Board::PIECE_PAWN:
-        text += 'p';
-        break;
-    default:
-        break;
+    if (const char letter = game::board::pieceLetter(move.getPromotion())) {
+        text += letter;
     }
     return text;
 }
