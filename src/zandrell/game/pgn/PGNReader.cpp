@@ -390,14 +390,6 @@ std::vector<PGNGame> PGNReader::readText(std::string_view text) {
     return games;
 }
 
-std::vector<PGNGame> PGNReader::readStream(std::istream& lines) {
-    return readText(readAll(lines));
-}
-
-std::vector<PGNGame> PGNReader::readFile(const std::filesystem::path& file) {
-    return readText(readAll(file));
-}
-
 std::string PGNReader::readAll(std::istream& lines) {
     // The whole text first: the games are then read from memory, several at a time.
     std::string all;

@@ -34,11 +34,6 @@ public:
     // tag pair line or a bad FEN tag PGNException, a move the record refuses the SAN reader's or the
     // record's own error; no game is returned then.
     static std::vector<PGNGame> readText(std::string_view text);
-    // Every game read from the lines of the stream, in order. A failing stream throws PGNException
-    // "IO Error"; unreadable text throws as readText.
-    static std::vector<PGNGame> readStream(std::istream& lines);
-    // The games of a file. A file that cannot be opened throws PGNException "File not found: <path>".
-    static std::vector<PGNGame> readFile(const std::filesystem::path& file);
 
     // Reads the games of a text as readText does, handing each to take with its place in the file
     // (from 0) on the thread that played it, so that a caller turns the games into its own kind
