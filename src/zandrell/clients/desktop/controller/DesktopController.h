@@ -210,9 +210,9 @@ protected:
     DesktopController();
 
 private:
-    // Makes the settings object (first: read, or write the defaults and read them); returns the
-    // warning about a replaced file, already written to standard error.
-    std::optional<std::string> readSettings();
+    // Makes the settings object (read, or write the defaults and take them). A replaced file is
+    // told on standard error and in the log, for which logging is set up from the defaults.
+    void readSettings();
     // Tells the user, as engineStartFailed does, when an engine player of the new game cannot have
     // its engine; an engine to move has already been tried by the launch.
     void reportUnusableEngine();
