@@ -51,7 +51,8 @@ enum Ended { READ = 0, FAILED = 1, REPLACED = 2, WRONG_VALUES = 3 };
 int startOnce(const std::filesystem::path& file) {
     StartSettings settings;
     try {
-        const auto outcome = settings.readSettingsOrWriteDefaults(file, [](const PelSettings::Replacement&) {});
+        const auto outcome =
+            settings.readSettingsOrWriteDefaults(file, [](const PelSettings::Replacement&) {});
         // Read or written, the object holds what a read of the defaults' file gives: the base's
         // LOG_TO_CONSOLE from the one element too.
         if (settings.DEPTH != -7 || settings.baseLogToConsole()) {
@@ -219,13 +220,14 @@ TEST_F(PelSettingsStartUpTest, ProgramsStartedTogetherOnAnUnreadableFileKeepItEx
 TEST_F(PelSettingsStartUpTest, AStartEndedBeforeTheDefaultsAreWrittenIsToldAgainByTheNext) {
     writeAll(file, broken);
     TellChannel channel;
-    const std::vector<int> ended =
-        runAtOnce(1, [&] { return StartSettings().readSettingsOrWriteDefaults(file, channel.tell([] {
-            std::raise(SIGKILL);
-        })) == PelSettings::LoadOutcome::ReadFromFile; });
+    const std::vector<int> ended = runAtOnce(1, [&] {
+        return StartSettings().readSettingsOrWriteDefaults(file, channel.tell([] { std::raise(SIGKILL); })) ==
+               PelSettings::LoadOutcome::ReadFromFile;
+    });
     ASSERT_EQ(ended, std::vector<int>{128 + SIGKILL});
     const std::string told = channel.told();
-    EXPECT_NE(told.find("kept it as " + PelSettings::backupPathFor(file).string()), std::string::npos) << told;
+    EXPECT_NE(told.find("kept it as " + PelSettings::backupPathFor(file).string()), std::string::npos)
+        << told;
     // Nothing replaced yet: the file and its backup are the user's, the very same file.
     EXPECT_EQ(readAll(file), broken);
     EXPECT_EQ(readAll(PelSettings::backupPathFor(file)), broken);
@@ -284,14 +286,12 @@ TEST_F(PelSettingsStartUpTest, ALinkOrAFolderIsKeptAsItIsAndItsTargetLeftAlone) 
              EXPECT_EQ(std::filesystem::read_symlink(backup), elsewhere);
              EXPECT_EQ(readAll(elsewhere), broken);
          }},
-        {"a link that leads nowhere",
-         [&] { std::filesystem::create_symlink(folder / "nowhere.xml", file); },
+        {"a link that leads nowhere", [&] { std::filesystem::create_symlink(folder / "nowhere.xml", file); },
          [&](const std::filesystem::path& backup) {
              EXPECT_EQ(std::filesystem::read_symlink(backup), folder / "nowhere.xml");
              EXPECT_FALSE(std::filesystem::exists(folder / "nowhere.xml"));
          }},
-        {"a folder",
-         [&] { std::filesystem::create_directories(file / "inside"); },
+        {"a folder", [&] { std::filesystem::create_directories(file / "inside"); },
          [&](const std::filesystem::path& backup) {
              EXPECT_TRUE(std::filesystem::is_directory(backup / "inside"));
          }},
@@ -302,8 +302,9 @@ TEST_F(PelSettingsStartUpTest, ALinkOrAFolderIsKeptAsItIsAndItsTargetLeftAlone) 
         c.make();
         StartSettings settings;
         int told = 0;
-        EXPECT_EQ(settings.readSettingsOrWriteDefaults(file, [&](const PelSettings::Replacement&) { ++told; }),
-                  PelSettings::LoadOutcome::DefaultsWritten);
+        EXPECT_EQ(
+            settings.readSettingsOrWriteDefaults(file, [&](const PelSettings::Replacement&) { ++told; }),
+            PelSettings::LoadOutcome::DefaultsWritten);
         EXPECT_EQ(told, 1);
         EXPECT_EQ(backupsOf(file), std::vector<std::string>{"front-0.4.xml.bak"});
         c.check(PelSettings::backupPathFor(file));
