@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,15 +211,10 @@ bool runs(const std::vector<std::string>& command) {
 } // namespace
 
 // A .zandrell folder that cannot be made: the one line names the folder and the system's reason,
-// not the settings file's absence.
+// not the settings file's absence (a file in the folder's place: ZandrellXBoardEndToEndTest).
 TEST(ZandrellStartUpTest, AFolderThatCannotBeMadeIsNamedWithTheReason) {
     std::vector<NoFolderCase> cases;
     std::vector<std::string> skipped;
-    {
-        const auto home = newHome();
-        std::ofstream(home / ".zandrell") << "a file where the folder should be";
-        cases.push_back({"a file named .zandrell", home, {}, "Not a directory"});
-    }
     {
         // A read-only file system over the home folder, in a mount namespace of the program's own.
         const auto home = newHome();
