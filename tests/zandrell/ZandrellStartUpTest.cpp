@@ -276,3 +276,43 @@ TEST(ZandrellStartUpTest, AnEmptyLogFileSettingIsNamedWithItsSettingsFile) {
     EXPECT_EQ(program->errorText(),
               "cannot open log file: the setting LOG_FILE in " + settings.string() + " is empty\n");
 }
+
+// A settings file the user may not read (nor write): kept as it is under the backup name, and a
+// new file with the defaults takes its place.
+TEST(ZandrellStartUpTest, AFileTheUserMayNotReadIsKeptAndReplaced) {
+    if (::geteuid() == 0 && !canRunAsOtherUser()) {
+        GTEST_SKIP() << "root reads every file: needs setpriv to run as another user";
+    }
+    const bool asOther = ::geteuid() == 0;
+    const std::filesystem::path home = asOther ? openFolder("unreadable") : newHome();
+    const auto settings = home / ".zandrell" / "xboard-0.4.xml";
+    const std::string users =
+        "<SETTINGS><SETTING NAME=\"LOG_LEVEL\" VALUE=\"FINE\" TYPE=\"String\"/></SETTINGS>";
+    writeText(settings, users);
+    std::filesystem::permissions(settings, std::filesystem::perms::none);
+    if (asOther) {
+        for (const auto& path : {home, home / ".zandrell", settings}) {
+            ASSERT_EQ(::chown(path.c_str(), UNKNOWN_USER, UNKNOWN_USER), 0) << path;
+        }
+    }
+    std::vector<std::string> arguments = asOther ? asUser(UNKNOWN_USER, false) : std::vector<std::string>{};
+    arguments.push_back(zandrellBinary().string());
+    arguments.push_back("xboard");
+    ChildProcess program(arguments.front(), arguments, {{"HOME", home.string()}});
+    program.writeLine("quit");
+    EXPECT_EQ(program.readLine(), FEATURES);
+    EXPECT_EQ(program.waitForExit(), 0);
+    const std::string error = program.errorText();
+    EXPECT_NE(error.find("(Permission denied)), kept it as " + settings.string() +
+                         ".bak and wrote the defaults.\n"),
+              std::string::npos)
+        << error;
+    const auto backup = std::filesystem::path(settings.string() + ".bak");
+    EXPECT_EQ(std::filesystem::status(backup).permissions(), std::filesystem::perms::none);
+    std::filesystem::permissions(backup, std::filesystem::perms::owner_read);
+    EXPECT_EQ(readText(backup), users);
+    EXPECT_NE(readText(settings).find("<SETTINGS>"), std::string::npos);
+    if (asOther) {
+        std::filesystem::remove_all(home);
+    }
+}
