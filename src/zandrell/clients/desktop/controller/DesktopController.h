@@ -91,7 +91,7 @@ public:
     // on standard error (PelController::startUpFailureText), "Unexpected Exception, program halted
     // !" is logged at severe level and endApp(1) has run. Without a usable home folder it writes
     // that one line and nothing else. A settings file replaced by the defaults is reported on
-    // standard error at once and logged as a warning once logging is set up; a default engine that
+    // standard error and logged as a warning before the defaults are written over it; a default engine that
     // cannot be created is reported to the user at once, as after a move. May run again (tests):
     // it starts over with the settings file and a new window.
     virtual bool init(const std::vector<std::string>& arguments);
