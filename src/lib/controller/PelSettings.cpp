@@ -564,11 +564,11 @@ PelSettings::LoadOutcome PelSettings::readSettingsOrWriteDefaults(const std::fil
         } else {
             log.warning([&] { return replacement_->warning(); });
         }
-        // A file that cannot be replaced in place (a link, a file the user may not write) loses its
-        // name first; its backup name holds it.
+        // What is not to be replaced in place (a link, anything but a plain file, a file the user may
+        // not write) loses its name first; its backup name holds it, and nothing is written into it.
         struct stat status {};
         if (::lstat(file.c_str(), &status) == 0 &&
-            (S_ISLNK(status.st_mode) || ::access(file.c_str(), W_OK) != 0) && identityOf(file) == *after) {
+            (!S_ISREG(status.st_mode) || ::access(file.c_str(), W_OK) != 0) && identityOf(file) == *after) {
             ::unlink(file.c_str());
         }
         saveDocument(file, written);
