@@ -228,7 +228,7 @@ TEST_F(ZandrellXBoardEndToEndTest, FailedStartUpPrintsOneLineAndEndsWithFailureS
          [](const std::filesystem::path& home) { writeText(settingsFolder(home), "not a folder"); },
          [](const std::filesystem::path& home) {
              return "cannot write settings file " + (settingsFolder(home) / "xboard-0.4.xml").string() +
-                    ": Not a directory\n";
+                    ": cannot make the folder " + settingsFolder(home).string() + ": Not a directory\n";
          }},
         {"engine settings file that can be neither read nor written",
          [](const std::filesystem::path& home) {
@@ -237,7 +237,8 @@ TEST_F(ZandrellXBoardEndToEndTest, FailedStartUpPrintsOneLineAndEndsWithFailureS
          },
          [](const std::filesystem::path& home) {
              return "cannot write settings file " +
-                    (settingsFolder(home) / "blocked" / "engine.xml").string() + ": Not a directory\n";
+                    (settingsFolder(home) / "blocked" / "engine.xml").string() + ": cannot make the folder " +
+                    (settingsFolder(home) / "blocked").string() + ": Not a directory\n";
          }},
     };
     for (const auto& c : cases) {

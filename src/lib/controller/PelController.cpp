@@ -140,6 +140,12 @@ void PelController::autoLogging() {
     if (settings.LOG_TO_FILE) {
         std::shared_ptr<logging::FileHandler> handler;
         try {
+            if (settings.LOG_FILE.empty()) {
+                // There is no absolute form of an empty path: name the setting and where it is set.
+                const std::string file = settings.getSettingsFile().string();
+                throw IOException("cannot open log file: the setting LOG_FILE" +
+                                  (file.empty() ? std::string() : " in " + file) + " is empty");
+            }
             try {
                 handler =
                     std::make_shared<logging::FileHandler>(std::filesystem::absolute(settings.LOG_FILE));

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -202,13 +204,25 @@ std::vector<std::string> PelSettings::getKeys() const {
 }
 
 void PelSettings::writeSettingsToXml(const std::filesystem::path& file) const {
-    if (file.has_parent_path()) {
-        std::error_code ignored; // a folder that cannot be created makes the save fail
-        std::filesystem::create_directories(file.parent_path(), ignored);
-    }
     pugi::xml_document document;
     generateDocumentBySettings(document);
+    saveDocument(file, document);
+}
+
+void PelSettings::saveDocument(const std::filesystem::path& file, const pugi::xml_document& document) {
     try {
+        if (file.has_parent_path()) {
+            const std::filesystem::path folder = file.parent_path();
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            // Another program may have made it at the same moment.
+            std::error_code ignored;
+            if (error && !std::filesystem::is_directory(folder, ignored)) {
+                // Without this the save would only say that the file is not there.
+                throw TransformerException(file.string() + " (cannot make the folder " + folder.string() +
+                                           ": " + error.message() + ")");
+            }
+        }
         PelToolsXML::saveXmlFile(file, document);
     } catch (const TransformerException&) {
         wrap("TransformerException");
@@ -226,6 +240,7 @@ std::string PelSettings::getXMLDump() const {
 }
 
 void PelSettings::readSettingsFromXml(const std::filesystem::path& file) {
+    settingsFile_ = file;
     std::unique_ptr<pugi::xml_document> document;
     try {
         document = PelToolsXML::loadXmlFile(file);
@@ -234,7 +249,11 @@ void PelSettings::readSettingsFromXml(const std::filesystem::path& file) {
     } catch (const SAXException&) {
         wrap("SAXException");
     }
-    const pugi::xml_node root = document->document_element();
+    applyDocument(*document);
+}
+
+void PelSettings::applyDocument(const pugi::xml_document& document) {
+    const pugi::xml_node root = document.document_element();
     // Every SETTING element below the root, at any depth, in document order.
     std::vector<pugi::xml_node> elements;
     struct Collector : pugi::xml_tree_walker {
@@ -368,33 +387,113 @@ std::filesystem::path PelSettings::backupPathFor(const std::filesystem::path& fi
 
 namespace {
 
-// Moves the file to the first free name of its backup chain and returns that name; an existing
-// backup is never replaced. When the file cannot be moved, error is set and the name it was meant
-// for is returned.
-std::filesystem::path moveToFreeBackup(const std::filesystem::path& file, std::error_code& error) {
-    for (int number = 0;; ++number) {
-        const std::filesystem::path backup = PelSettings::backupPathFor(file, number);
-        // Taken only if still free at the moment of the move (another program may be starting too).
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) == 0) {
-            return backup;
-        }
-        const int reason = errno;
-        if (reason == EEXIST) {
-            continue;
-        }
-        if (reason == EINVAL || reason == ENOSYS) {
-            // A file system that cannot refuse to replace: look first, then move.
-            std::error_code ignored;
-            if (std::filesystem::exists(std::filesystem::symlink_status(backup, ignored))) {
-                continue;
-            }
-            std::filesystem::rename(file, backup, error);
-            return backup;
-        }
-        error = std::error_code(reason, std::generic_category());
-        return backup;
+// Which file a name stands for: its device and inode (those of the file a link leads to, or of a
+// link that leads nowhere); none when nothing is there.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 && ::lstat(file.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+[[noreturn]] void cannotKeep(const std::filesystem::path& file, const std::filesystem::path& backup,
+                             int reason) {
+    try {
+        throw IOException("Settings file " + file.string() + " could not be read and could not be kept as " +
+                          backup.string() + " (" + std::generic_category().message(reason) +
+                          "); left as it is");
+    } catch (const IOException&) {
+        wrap("IOException");
     }
 }
+
+// Whether something (a file, a folder, a link) has the backup name; a name that cannot be looked
+// at cannot be used either.
+bool nameTaken(const std::filesystem::path& file, const std::filesystem::path& backup) {
+    struct stat status {};
+    if (::lstat(backup.c_str(), &status) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        cannotKeep(file, backup, errno);
+    }
+    return false;
+}
+
+// Keeps the file that failed to read (identity) under the first free name of its backup chain, or
+// finds it already kept there (by another program starting at the same time, or by a start that
+// was ended before it could replace the file), and returns that name. A second name for the file
+// is made first (a hard link), so that the file stays in place until the defaults replace it;
+// where that is not possible (a folder, a file system without hard links) the file is moved.
+// Returns none when the name no longer stands for that file: it is to be read again.
+std::optional<std::filesystem::path> keepAsBackup(const std::filesystem::path& file,
+                                                  const FileIdentity& identity) {
+    for (int number = 0;;) {
+        const std::filesystem::path backup = PelSettings::backupPathFor(file, number);
+        if (nameTaken(file, backup)) {
+            if (identityOf(backup) == identity) {
+                return backup;
+            }
+            ++number;
+            continue;
+        }
+        if (::linkat(AT_FDCWD, file.c_str(), AT_FDCWD, backup.c_str(), 0) == 0) {
+            if (identityOf(backup) == identity) {
+                return backup;
+            }
+            ::unlink(backup.c_str()); // the second name of another file: that file stays where it is
+            return std::nullopt;
+        }
+        int reason = errno;
+        if (reason == EEXIST) {
+            continue; // taken at this moment: look at what took it
+        }
+        if (reason == ENOENT) {
+            return std::nullopt; // gone meanwhile
+        }
+        if (reason != EPERM && reason != EXDEV && reason != EMLINK && reason != ENOTSUP && reason != ENOSYS &&
+            reason != EOPNOTSUPP) {
+            cannotKeep(file, backup, reason);
+        }
+        // No second name: move it, never over a name that is taken.
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) != 0) {
+            reason = errno;
+            if (reason == EINVAL || reason == ENOSYS) {
+                // A file system that cannot refuse to replace: look first, then move.
+                if (nameTaken(file, backup)) {
+                    continue;
+                }
+                reason = ::rename(file.c_str(), backup.c_str()) == 0 ? 0 : errno;
+            }
+            if (reason == EEXIST) {
+                continue;
+            }
+            if (reason == ENOENT) {
+                return std::nullopt;
+            }
+            if (reason != 0) {
+                cannotKeep(file, backup, reason);
+            }
+        }
+        if (identityOf(backup) == identity) {
+            return backup;
+        }
+        // Another program's file came under the name just before the move: put it back where it
+        // was; if the name has been taken again meanwhile, it stays kept under the backup name.
+        ::renameat2(AT_FDCWD, backup.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+        return std::nullopt;
+    }
+}
+
+// How often the read is tried again when the file changes under it (other programs starting).
+constexpr int READ_ATTEMPTS = 20;
 
 } // namespace
 
@@ -407,42 +506,76 @@ std::string PelSettings::Replacement::warning() const {
     return text;
 }
 
-PelSettings::LoadOutcome PelSettings::readSettingsOrWriteDefaults(const std::filesystem::path& file) {
+PelSettings::LoadOutcome PelSettings::readSettingsOrWriteDefaults(const std::filesystem::path& file,
+                                                                  const Tell& tell) {
     const Snapshot defaults = takeSnapshot();
     replacement_.reset();
-    std::exception_ptr failure;
+    // The defaults as they will be written, and as a read of that text gives them (both
+    // LOG_TO_CONSOLE members of a redeclared key from the one element, for example).
+    pugi::xml_document written;
+    generateDocumentBySettings(written);
+    std::unique_ptr<pugi::xml_document> asRead;
     try {
-        readSettingsFromXml(file);
-        return LoadOutcome::ReadFromFile;
-    } catch (const PelSettingsException&) {
-        failure = std::current_exception();
+        asRead = PelToolsXML::stringToXml(PelToolsXML::xmlToString(written));
+    } catch (const SAXException&) {
+        wrap("SAXException");
+    } catch (const TransformerException&) {
+        wrap("TransformerException");
     }
-    restoreSnapshot(defaults); // a failed read may have set some members already
+    const auto takeDefaults = [&] {
+        restoreSnapshot(defaults);
+        applyDocument(*asRead);
+    };
 
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
-        // Keep what the user had before it is replaced: one typo must not lose the whole file, and
-        // a second one must not lose the first backup.
-        std::error_code renameError;
-        const std::filesystem::path backup = moveToFreeBackup(file, renameError);
-        if (renameError) {
-            try {
-                throw IOException("Settings file " + file.string() +
-                                  " could not be read and could not be kept as " + backup.string() + " (" +
-                                  renameError.message() + "); left as it is");
-            } catch (const IOException&) {
-                wrap("IOException");
-            }
+    std::exception_ptr failure;
+    for (int attempt = 0; attempt < READ_ATTEMPTS; ++attempt) {
+        const std::optional<FileIdentity> before = identityOf(file);
+        try {
+            readSettingsFromXml(file);
+            return LoadOutcome::ReadFromFile;
+        } catch (const PelSettingsException&) {
+            failure = std::current_exception();
+        }
+        restoreSnapshot(defaults); // a failed read may have set some members already
+        const std::optional<FileIdentity> after = identityOf(file);
+        if (!after) {
+            // Nothing to keep: a first start (or another program moved an unreadable file away).
+            log.fine([&] { return "Settings file " + file.string() + " not found, writing the defaults."; });
+            saveDocument(file, written);
+            takeDefaults();
+            return LoadOutcome::DefaultsWritten;
+        }
+        if (before != after) {
+            continue; // replaced while it was read (another program wrote it): read what is there now
+        }
+        // The very file that failed to read. Keep what the user had before it is replaced: one typo
+        // must not lose the whole file, and a second one must not lose the first backup.
+        const std::optional<std::filesystem::path> backup = keepAsBackup(file, *after);
+        if (!backup) {
+            continue;
         }
         replacement_ =
-            Replacement{file, backup, withoutLastSeparator(BaseException::chainText(failure, "; "))};
-        log.warning([&] { return replacement_->warning(); });
-    } else {
-        log.fine([&] { return "Settings file " + file.string() + " not found, writing the defaults."; });
+            Replacement{file, *backup, withoutLastSeparator(BaseException::chainText(failure, "; "))};
+        takeDefaults();
+        // Told before the file is replaced: a start ended in between leaves the user's file in place
+        // and tells it again.
+        if (tell) {
+            tell(*replacement_);
+        } else {
+            log.warning([&] { return replacement_->warning(); });
+        }
+        // What is not to be replaced in place (a link, anything but a plain file, a file the user may
+        // not write) loses its name first; its backup name holds it, and nothing is written into it.
+        struct stat status {};
+        if (::lstat(file.c_str(), &status) == 0 &&
+            (!S_ISREG(status.st_mode) || ::access(file.c_str(), W_OK) != 0) && identityOf(file) == *after) {
+            ::unlink(file.c_str());
+        }
+        saveDocument(file, written);
+        return LoadOutcome::DefaultsWritten;
     }
-    writeSettingsToXml(file);
-    readSettingsFromXml(file);
-    return LoadOutcome::DefaultsWritten;
+    // The file kept changing under every read.
+    std::rethrow_exception(failure);
 }
 
 } // namespace pelworth::lib::controller

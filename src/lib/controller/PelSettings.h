@@ -71,7 +71,7 @@ public:
     // How readSettingsOrWriteDefaults ended.
     enum class LoadOutcome {
         ReadFromFile,   // the file was read
-        DefaultsWritten // the file was missing or unreadable: defaults written to it and read again
+        DefaultsWritten // the file was missing or unreadable: the defaults written to it are in force
     };
 
     // An unreadable settings file that readSettingsOrWriteDefaults replaced with the defaults.
@@ -82,19 +82,32 @@ public:
         // The warning, on one line, naming both files.
         std::string warning() const;
     };
+    // Tells the user of a replacement. Called once the user's file is kept as a backup and before
+    // the defaults are written over it, with the object holding the defaults.
+    using Tell = std::function<void(const Replacement&)>;
 
-    // Start-up of a settings object whose members still hold their defaults: reads the file; if
-    // that fails, puts the defaults back, keeps an existing file beside it under the first free name
-    // of "<name>.bak", "<name>.bak.1", "<name>.bak.2", ... (an earlier backup is never replaced; a
-    // warning naming both files is logged), writes the defaults to the file and reads it again. A
-    // file that does not exist is simply written. Raises PelSettingsException when the defaults
-    // cannot be written or read, and "IOException" when an existing file cannot be kept as a backup
-    // (the file is then left as it is). What it replaced is recorded in getReplacement().
-    LoadOutcome readSettingsOrWriteDefaults(const std::filesystem::path& file);
+    // Start-up of a settings object whose members still hold their defaults: reads the file. A file
+    // that does not exist is written with the defaults, never backed up. A file that exists but
+    // fails to read is kept beside it under the first free name of "<name>.bak", "<name>.bak.1",
+    // ... (an earlier backup is never replaced; a backup that already is that very file, as an
+    // interrupted start leaves it, is used again), the defaults are put back, tell (by default: a
+    // warning naming both files in the log) says so, and the defaults are written over the file.
+    // Only the very file that failed to read is kept (the same file by device and inode before and
+    // after the read); a file that another program replaced or removed meanwhile is read again.
+    // The object ends with the values of the defaults' text as a read of it gives them; the file
+    // is not read back. Safe against other programs doing the same on the same file at the same
+    // time. Raises PelSettingsException when the defaults cannot be written, and "IOException"
+    // when an existing file cannot be kept as a backup (the file is then left as it is). What it
+    // replaced is recorded in getReplacement().
+    LoadOutcome readSettingsOrWriteDefaults(const std::filesystem::path& file, const Tell& tell = {});
 
     // The file the last readSettingsOrWriteDefaults of this object replaced, or none. A front-end
     // that reads its settings before logging is set up reports it itself.
     const std::optional<Replacement>& getReplacement() const noexcept { return replacement_; }
+
+    // The file the values came from: the one last given to readSettingsFromXml or
+    // readSettingsOrWriteDefaults; empty when none was. For messages that name a setting.
+    const std::filesystem::path& getSettingsFile() const noexcept { return settingsFile_; }
 
     // The names beside the file where readSettingsOrWriteDefaults keeps an unreadable file:
     // number 0 gives "<name>.bak", number n "<name>.bak.n".
@@ -109,9 +122,16 @@ protected:
     // A copy keeps the key table of the copied object (valid: the tables hold no object addresses).
     PelSettings(const PelSettings&) = default;
     PelSettings(PelSettings&&) = default;
-    // Assignment copies no key table: the target keeps the keys of its own class.
-    PelSettings& operator=(const PelSettings&) noexcept { return *this; }
-    PelSettings& operator=(PelSettings&&) noexcept { return *this; }
+    // Assignment copies no key table: the target keeps the keys of its own class. The settings file
+    // goes with the values.
+    PelSettings& operator=(const PelSettings& other) {
+        settingsFile_ = other.settingsFile_;
+        return *this;
+    }
+    PelSettings& operator=(PelSettings&& other) noexcept {
+        settingsFile_ = std::move(other.settingsFile_);
+        return *this;
+    }
 
     // Declares the public member of class C as the setting named name (its kind follows the
     // member's type: int32, double, bool or std::string), with description the text member that
@@ -210,6 +230,10 @@ private:
     // The whole settings document; a value that cannot be written raises the PelSettingsException
     // of that failure.
     void generateDocumentBySettings(pugi::xml_document& document) const;
+    // The settings of every SETTING element of the document (the rules of readSettingsFromXml).
+    void applyDocument(const pugi::xml_document& document);
+    // The document saved to the file, creating the file's folder first.
+    static void saveDocument(const std::filesystem::path& file, const pugi::xml_document& document);
     // One element of a read: description, then the value along the chain.
     void applyElement(const std::string& name, const std::string& type, const std::string& value,
                       const std::string& description);
@@ -224,6 +248,7 @@ private:
     // Declared class levels, base class first (the order of the constructors).
     std::vector<ClassLevel> chain_;
     std::optional<Replacement> replacement_;
+    std::filesystem::path settingsFile_;
 };
 
 } // namespace pelworth::lib::controller

@@ -1,11 +1,20 @@
 #include "zandrell/engines/EngineSettings.h"
 
+#include <iostream>
+
 #include "lib/controller/PelSettingsException.h"
+#include "lib/logging/Logger.h"
 #include "lib/util/PelTools.h"
 
 namespace pelworth::zandrell::engines {
 
 using pelworth::lib::controller::PelSettingsException;
+
+namespace {
+
+auto& log = lib::logging::Logger::getLogger("pelworth.zandrell.engines.EngineSettings");
+
+} // namespace
 
 EngineSettings::EngineSettings() {
     declareSettings();
@@ -22,7 +31,13 @@ EngineSettings::EngineSettings(const std::string& fileName, bool reset) : Engine
         }
         return;
     }
-    readSettingsOrWriteDefaults(path);
+    // Read once logging is set up: a file kept as .bak is told on standard error, as the front-ends'
+    // own settings files are, and in the log.
+    readSettingsOrWriteDefaults(path, [](const Replacement& replacement) {
+        const std::string warning = replacement.warning();
+        std::cerr << warning << std::endl;
+        log.warning(warning);
+    });
 }
 
 EngineSettings::EngineSettings(const std::string& fileName) : EngineSettings(fileName, false) {}

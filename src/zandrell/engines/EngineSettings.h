@@ -24,8 +24,9 @@ public:
     // The defaults, then the file fileName in <home>/.zandrell/: with reset the defaults are first
     // written to it (a failure of that write propagates); then the file is read. A file that cannot
     // be read is, without reset, kept as <fileName>.bak and replaced by one with the defaults, which
-    // the object keeps (PelSettingsException when that write fails too); with reset the failure is
-    // dropped and the object keeps the values it has.
+    // the object keeps (PelSettingsException when that write fails too), and the warning naming
+    // both files goes to standard error and the log; with reset the failure is dropped and the
+    // object keeps the values it has.
     EngineSettings(const std::string& fileName, bool reset);
     // The same with reset false.
     explicit EngineSettings(const std::string& fileName);

@@ -188,6 +188,36 @@ TEST_F(PelControllerTest, LogFileThatCannotBeOpenedIsAControllerIOException) {
     }
 }
 
+// An empty LOG_FILE has no absolute form: the line names the setting and, when the values came
+// from one, the settings file; nothing is opened.
+TEST_F(PelControllerTest, AnEmptyLogFileNamesTheSettingAndItsSettingsFile) {
+    const std::filesystem::path file = TempHome::makeFolder("settings") / "front-0.4.xml";
+    TestSettings written;
+    written.LOG_FILE = "";
+    written.writeSettingsToXml(file);
+    TestSettings fromFile;
+    fromFile.readSettingsFromXml(file);
+    TestSettings inMemory;
+    inMemory.LOG_FILE = "";
+    const std::vector<std::pair<TestSettings*, std::string>> cases = {
+        {&fromFile, "cannot open log file: the setting LOG_FILE in " + file.string() + " is empty"},
+        {&inMemory, "cannot open log file: the setting LOG_FILE is empty"},
+    };
+    for (const auto& [settings, line] : cases) {
+        PelController controller;
+        std::exception_ptr failure;
+        try {
+            controller.initController(*settings);
+        } catch (const PelControllerException& e) {
+            EXPECT_EQ(*e.getMessage(), "IOException");
+            failure = std::current_exception();
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(PelController::startUpFailureText(failure), line);
+        EXPECT_TRUE(applicationHandlers().empty());
+    }
+}
+
 TEST_F(PelControllerTest, StartUpFailureTextNamesTheFileAndTheSystemsReason) {
     // The real failure: a log file in a folder that does not exist.
     const std::filesystem::path missing = TempHome::makeFolder("logs") / "missing" / "x.log";

@@ -106,23 +106,25 @@ void DesktopController::setDesktopFactory(DesktopFactory factory) {
     desktopFactory_ = std::move(factory);
 }
 
-std::optional<std::string> DesktopController::readSettings() {
-    // A missing file (first run) or an unreadable one: the defaults are written to it and read back;
-    // an unreadable file is kept beside it as .bak. Logging is not set up yet: the user is told on
-    // standard error at once, and the log once it exists.
+void DesktopController::readSettings() {
+    // A missing file (first run) or an unreadable one: the defaults are written to it and taken as
+    // a read of their text gives them; an unreadable file is kept beside it as .bak. Before the
+    // defaults replace it, the user is told on standard error, and logging is set up from the
+    // defaults to tell the log too, so that a start that fails or ends after this point has said so
+    // in both places.
     auto settings = std::make_unique<DesktopSettings>();
-    settings->readSettingsOrWriteDefaults(desktopSettingsFile());
-    std::optional<std::string> warning;
-    if (const auto& replacement = settings->getReplacement()) {
-        warning = replacement->warning();
-        std::cerr << *warning << std::endl;
-    }
+    settings->readSettingsOrWriteDefaults(desktopSettingsFile(),
+                                          [&](const lib::controller::PelSettings::Replacement& replacement) {
+                                              const std::string warning = replacement.warning();
+                                              std::cerr << warning << std::endl;
+                                              initController(*settings);
+                                              log.warning(warning);
+                                          });
     if (settings_) {
         *settings_ = *settings;
     } else {
         settings_ = std::move(settings);
     }
-    return warning;
 }
 
 bool DesktopController::init(const std::vector<std::string>& /*arguments*/) {
@@ -137,11 +139,8 @@ bool DesktopController::init(const std::vector<std::string>& /*arguments*/) {
         return false;
     }
     try {
-        const std::optional<std::string> replaced = readSettings();
+        readSettings();
         initController(*settings_);
-        if (replaced) {
-            log.warning(*replaced);
-        }
         log.info("Starting Zandrell " + std::string(Version::TEXT) + ".");
         log.info("Appending Uncaught Exception handling ...");
         if (taskQueue_ == nullptr) {

@@ -91,7 +91,7 @@ public:
     // on standard error (PelController::startUpFailureText), "Unexpected Exception, program halted
     // !" is logged at severe level and endApp(1) has run. Without a usable home folder it writes
     // that one line and nothing else. A settings file replaced by the defaults is reported on
-    // standard error at once and logged as a warning once logging is set up; a default engine that
+    // standard error and logged as a warning before the defaults are written over it; a default engine that
     // cannot be created is reported to the user at once, as after a move. May run again (tests):
     // it starts over with the settings file and a new window.
     virtual bool init(const std::vector<std::string>& arguments);
@@ -210,9 +210,9 @@ protected:
     DesktopController();
 
 private:
-    // Makes the settings object (first: read, or write the defaults and read them); returns the
-    // warning about a replaced file, already written to standard error.
-    std::optional<std::string> readSettings();
+    // Makes the settings object (read, or write the defaults and take them). A replaced file is
+    // told on standard error and in the log, for which logging is set up from the defaults.
+    void readSettings();
     // Tells the user, as engineStartFailed does, when an engine player of the new game cannot have
     // its engine; an engine to move has already been tried by the launch.
     void reportUnusableEngine();

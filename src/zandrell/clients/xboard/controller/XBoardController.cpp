@@ -43,21 +43,25 @@ void XBoardController::setSettings(const XBoardSettings& settings) {
     }
 }
 
-std::optional<std::string> XBoardController::readSettings(std::ostream& err) {
-    // On the first run there is no file: the defaults are written to it and read back, so that the
-    // read's rules (both LOG_TO_CONSOLE members from the file) apply to them too. A file that cannot
-    // be read is kept beside the new one as .bak; logging is not set up yet, so the user is told on
-    // standard error at once, and the log is told once it exists.
+bool XBoardController::readSettings(std::ostream& err) {
+    // On the first run there is no file: the defaults are written to it, and the object takes them
+    // as a read of their text gives them (both LOG_TO_CONSOLE members from the file). A file that
+    // cannot be read is kept beside the new one as .bak; before the defaults replace it, the user
+    // is told on standard error, and logging is set up from the defaults to tell the log too, so
+    // that a start that fails or ends after this point has said so in both places.
     if (!settings_) {
         settings_ = std::make_unique<XBoardSettings>();
     }
-    settings_->readSettingsOrWriteDefaults(zandrellSettingsFile());
-    if (const auto& replacement = settings_->getReplacement()) {
-        const std::string warning = replacement->warning();
-        err << warning << std::endl;
-        return warning;
-    }
-    return std::nullopt;
+    bool loggingSetUp = false;
+    settings_->readSettingsOrWriteDefaults(zandrellSettingsFile(),
+                                           [&](const lib::controller::PelSettings::Replacement& replacement) {
+                                               const std::string warning = replacement.warning();
+                                               err << warning << std::endl;
+                                               initController(*settings_);
+                                               loggingSetUp = true;
+                                               log.warning(warning);
+                                           });
+    return loggingSetUp;
 }
 
 bool XBoardController::init(const std::vector<std::string>& arguments) {
@@ -76,10 +80,8 @@ bool XBoardController::init(const std::vector<std::string>& /*arguments*/, std::
         return false;
     }
     try {
-        const std::optional<std::string> replaced = readSettings(err);
-        initController(*settings_);
-        if (replaced) {
-            log.warning(*replaced);
+        if (!readSettings(err)) {
+            initController(*settings_);
         }
         log.info("Starting Zandrell " + std::string(Version::TEXT) + ".");
         XBoardShutdownHook::registerAtExit(new XBoardShutdownHook(*this));

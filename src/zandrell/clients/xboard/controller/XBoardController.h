@@ -31,7 +31,7 @@ public:
     // error (PelController::startUpFailureText), "Unexpected Exception, program halted !" is logged
     // at severe level and endApp has run. Without a usable home folder it writes that one line and
     // nothing else, anywhere. A settings file replaced by the defaults is reported on standard
-    // error at once and logged as a warning once logging is set up. Main thread; once per process.
+    // error and logged as a warning before the defaults are written over it. Main thread; once per process.
     bool init(const std::vector<std::string>& arguments);
     // The same on the given streams (not owned), for tests.
     bool init(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
@@ -50,9 +50,9 @@ public:
 
 private:
     XBoardController() = default;
-    // Reads the settings (writing the defaults when needed); returns the warning about a replaced
-    // file, already written to err.
-    std::optional<std::string> readSettings(std::ostream& err);
+    // Reads the settings (writing the defaults when needed). A replaced file is told on err and in
+    // the log, for which logging is set up from the defaults: returns true when it was.
+    bool readSettings(std::ostream& err);
 
     std::unique_ptr<XBoardSettings> settings_;
     std::atomic<bool> shutdownLogged_{false};

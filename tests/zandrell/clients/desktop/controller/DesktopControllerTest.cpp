@@ -145,7 +145,7 @@ TEST(DesktopControllerTest, AFailedStartUpReportsOneLineAndEndsWithAFailureStatu
              std::ofstream(zandrellFolder()) << "a file where the folder belongs";
          },
          "cannot write settings file " + DesktopController::desktopSettingsFile().string() +
-             ": Not a directory"},
+             ": cannot make the folder " + zandrellFolder().string() + ": Not a directory"},
         {"log file cannot be opened",
          [] {
              writeSettings(DesktopSetup{});
@@ -193,6 +193,31 @@ TEST(DesktopControllerTest, AnUnreadableSettingsFileIsToldAtOnceLoggedAndKept) {
     // The user's file is kept; the defaults are in force.
     EXPECT_EQ(readAll(file.string() + ".bak"), users);
     EXPECT_FALSE(desktop.controller().getSettings()->DEFAULT_GAME_WHITE_ENGINE);
+}
+
+// The engine settings file of the default engine player is read once logging is set up; an
+// unreadable one is told on standard error too, like the desktop's own file.
+TEST(DesktopControllerTest, AnUnreadableEngineSettingsFileIsToldOnStandardErrorAndInTheLog) {
+    writeSettings(DesktopSetup{});
+    const std::filesystem::path file =
+        pelworth::zandrell::engines::EngineSettings::settingsPath("engine-settings.xml");
+    const std::string users =
+        "<SETTINGS><SETTING NAME=\"FIXED_DEPTH\" VALUE=\"four\" TYPE=\"int\"/></SETTINGS>";
+    std::ofstream(file, std::ios::binary) << users;
+    StartedDesktop desktop;
+    CapturedError error;
+    ASSERT_TRUE(desktop.init());
+    const std::string text = error.text();
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    const std::string warning = text.substr(0, text.size() - 1);
+    EXPECT_EQ(warning.rfind("Settings file " + file.string() + " could not be read (", 0), 0u) << warning;
+    EXPECT_NE(warning.find("kept it as " + file.string() + ".bak and wrote the defaults."), std::string::npos)
+        << warning;
+    const std::string log = readAll(zandrellFolder() / "desktop.log");
+    EXPECT_NE(log.find("[WARNING]\t[pelworth.zandrell.engines.EngineSettings]\t" + warning + "\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(readAll(file.string() + ".bak"), users);
 }
 
 TEST(DesktopControllerTest, EndAppEndsWithStatusZeroAndLeavesTheGame) {

@@ -58,7 +58,7 @@ TEST(DesktopProgramTest, AFailedStartUpEndsWithStatusOneAfterItsOneLineReport) {
     EXPECT_EQ(*status, 1);
     EXPECT_EQ(withoutToolkitNotes(program.errorText()),
               "cannot write settings file " + (home / ".zandrell" / "desktop-0.4.xml").string() +
-                  ": Not a directory\n");
+                  ": cannot make the folder " + (home / ".zandrell").string() + ": Not a directory\n");
 }
 
 TEST(DesktopProgramTest, WithoutADisplayItSaysSoInOneLineAndEndsWithStatusOne) {
