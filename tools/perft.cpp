@@ -2,14 +2,14 @@
 //   perft FEN DEPTH             the node count on the first line, then the time and nodes per second
 //   perft --divide FEN DEPTH    the count below each root move, in move-list order, then the total
 //   perft --engine FEN DEPTH    the same count on the engine's own board and move generator
-// The flag may stand anywhere among the arguments (perft FEN DEPTH --engine works too).
+// The flag may stand anywhere among the arguments (perft FEN DEPTH --engine works too). A wrong
+// argument, a FEN that the game refuses included, prints the problem and the usage and ends with
+// status 2.
 
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <iostream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,18 +18,21 @@
 #include "zandrell/engines/zandrell/board/ZandrellSearchBoard.h"
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/chess/Chess.h"
+#include "zandrell/game/game/Game.h"
 
 namespace {
 
 using pelworth::zandrell::game::board::Board;
 using pelworth::zandrell::game::board::pieceLetter;
 using pelworth::zandrell::game::chess::Chess;
+using pelworth::zandrell::game::game::Game;
 
 int usage(const std::string& problem) {
     std::cerr << "perft: " << problem << "\n"
               << "usage: perft [--divide | --engine] FEN DEPTH\n"
               << "  FEN       a position in FEN (placement, side to move, castling, en passant; the move\n"
-              << "            counters may be left out), quoted as one argument\n"
+              << "            counters may be left out), quoted as one argument; refused as the game\n"
+              << "            refuses it\n"
               << "  DEPTH     a number of half-moves from 0 to 20\n"
               << "  --divide  the count below each root move, then the total\n"
               << "  --engine  the count on the engine's own board and move generator\n"
@@ -42,21 +45,11 @@ struct Position {
     int color = -1;
 };
 
+// The position as the game reads it, refused with the game's own text (GameException "Invalid
+// FEN: ...") where the game refuses it.
 Position readFen(const std::string& fen) {
-    std::istringstream in(fen);
-    std::string placement, side, castling = "-", enPassant = "-";
-    in >> placement >> side;
-    in >> castling >> enPassant;
-    if (placement.empty() || side.empty()) {
-        throw std::invalid_argument("FEN needs at least the placement and the side to move: " + fen);
-    }
-    if (side != "w" && side != "b") {
-        throw std::invalid_argument("FEN side to move must be w or b: " + side);
-    }
-    Position position{Board(placement), side == "w" ? -1 : 1};
-    position.board.setFenCastlings(castling);
-    position.board.setFenEpField(enPassant, position.color);
-    return position;
+    const Game game(fen);
+    return Position{game.getCurrentBoard(), game.getCurrentColorToMove()};
 }
 
 } // namespace
@@ -95,8 +88,13 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
         return usage("bad depth: " + args[1]);
     }
+    Position position;
     try {
-        const Position position = readFen(args[0]);
+        position = readFen(args[0]);
+    } catch (const pelworth::lib::exceptions::BaseException& e) {
+        return usage(e.what());
+    }
+    try {
         const auto start = std::chrono::steady_clock::now();
         uint64_t nodes = 0;
         if (divide && depth > 0) {

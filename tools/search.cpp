@@ -2,13 +2,15 @@
 // the statistics of every depth report, then the selected move and the root moves with their
 // scores, best first.
 //   search FEN DEPTH [--threads N] [--quiescence Q] [--plain]
-// The options may stand anywhere among the arguments (search --threads 1 FEN DEPTH works too).
+// The options may stand anywhere among the arguments (search --threads 1 FEN DEPTH works too). A
+// wrong argument (a FEN that the game refuses, a number out of its range) prints the problem and
+// the usage and ends with status 2. A position without a legal move is not searched: one line says
+// whether it is mate or stalemate.
 
 #include <cstdint>
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/engines/zandrell/ZandrellEngine.h"
 #include "zandrell/game/board/Board.h"
+#include "zandrell/game/game/Game.h"
+#include "zandrell/game/game/GameState.h"
 
 namespace {
 
@@ -27,17 +31,22 @@ using pelworth::zandrell::engines::EngineSettings;
 using pelworth::zandrell::engines::zandrell::ZandrellEngine;
 using pelworth::zandrell::game::board::Board;
 using pelworth::zandrell::game::board::pieceLetter;
+using pelworth::zandrell::game::game::Game;
+using pelworth::zandrell::game::game::GameState;
 using pelworth::zandrell::game::move::MoveInput;
+
+// The most worker threads the tool asks for.
+constexpr int MAX_THREADS = 1024;
 
 int usage(const std::string& problem) {
     std::cerr
         << "search: " << problem << "\n"
         << "usage: search FEN DEPTH [--threads N] [--quiescence Q] [--plain]\n"
         << "  FEN     a position (placement, side to move, castling, en passant; the move counters\n"
-        << "          may be left out), quoted as one argument\n"
+        << "          may be left out), quoted as one argument; refused as the game refuses it\n"
         << "  DEPTH   the fixed search depth, 1 or more\n"
-        << "  N       worker threads (default: one per core)\n"
-        << "  Q       the capture extension's limit below the depth (default 10)\n"
+        << "  N       worker threads, 1 to " << MAX_THREADS << " (default: one per core)\n"
+        << "  Q       the capture extension's limit below the depth, 0 or more (default 10)\n"
         << "  --plain the plain search: generation order, nothing remembered (the same scores, slower)\n"
         << "  The options may come before, between or after FEN and DEPTH.\n";
     return 2;
@@ -85,6 +94,13 @@ int main(int argc, char** argv) {
             if (i + 1 >= args.size() || !readNumber(args[i + 1], value)) {
                 return usage("a number must follow " + args[i]);
             }
+            if (args[i] == "--threads" && (value < 1 || value > MAX_THREADS)) {
+                return usage("--threads must be from 1 to " + std::to_string(MAX_THREADS) + ": " +
+                             args[i + 1]);
+            }
+            if (args[i] == "--quiescence" && value < 0) {
+                return usage("--quiescence must be 0 or more: " + args[i + 1]);
+            }
             (args[i] == "--threads" ? threads : quiescence) = value;
             ++i;
         } else if (args[i].rfind("--", 0) == 0) {
@@ -100,20 +116,26 @@ int main(int argc, char** argv) {
     if (!readNumber(positional[1], depth) || depth < 1) {
         return usage("bad depth: " + positional[1]);
     }
-    if (threads < 0) {
-        return usage("bad thread count");
-    }
+    std::unique_ptr<Game> game;
     try {
-        std::istringstream in(positional[0]);
-        std::string placement, side, castling = "-", enPassant = "-";
-        in >> placement >> side >> castling >> enPassant;
-        if (side != "w" && side != "b") {
-            return usage("FEN side to move must be w or b");
+        game = std::make_unique<Game>(positional[0]);
+    } catch (const pelworth::lib::exceptions::BaseException& e) {
+        return usage(e.what());
+    }
+    const Board& board = game->getCurrentBoard();
+    const int color = game->getCurrentColorToMove();
+    try {
+        // Nothing to search: say why.
+        const int state = game->getCurrentGameState().getState();
+        const char* side = color == Game::COLOR_WHITE ? "White" : "Black";
+        if (state == GameState::STATE_WHITE_MATES || state == GameState::STATE_BLACK_MATES) {
+            std::cout << "Selected: (none): checkmate, " << side << " to move has no legal move\n";
+            return 0;
         }
-        Board board(placement);
-        const int color = side == "w" ? -1 : 1;
-        board.setFenCastlings(castling);
-        board.setFenEpField(enPassant, color);
+        if (state == GameState::STATE_REMIS_BY_STALE_MATE) {
+            std::cout << "Selected: (none): stalemate, " << side << " to move has no legal move\n";
+            return 0;
+        }
 
         auto engine = std::make_shared<ZandrellEngine>();
         if (threads > 0) {

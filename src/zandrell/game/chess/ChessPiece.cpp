@@ -24,6 +24,17 @@ void checkSquare(int square) {
     }
 }
 
+// The side of an owner in a user's words, for the texts that name it ("white", "black").
+std::string sideName(int32_t owner) {
+    if (owner == Board::OWNER_WHITE) {
+        return "white";
+    }
+    if (owner == Board::OWNER_BLACK) {
+        return "black";
+    }
+    return "owner " + std::to_string(owner);
+}
+
 constexpr int KNIGHT_JUMPS[] = {19, 21, 12, -8, -19, -21, -12, 8};
 constexpr int DIAGONALS[] = {11, -11, 9, -9};
 constexpr int LINES[] = {1, -1, 10, -10};
@@ -67,14 +78,13 @@ int ChessPiece::getSingleKingField(const Board& board, int32_t owner) {
         const int32_t code = squares[static_cast<std::size_t>(square)];
         if ((code & Board::PIECE_KING) && (code & owner) && isPlayingSquare(square)) {
             if (king != -1) {
-                throw ChessException("More than one king of owner " + std::to_string(owner) +
-                                     " on the board");
+                throw ChessException("more than one " + sideName(owner) + " king on the board");
             }
             king = square;
         }
     }
     if (king == -1) {
-        throw ChessException("No king of owner " + std::to_string(owner) + " on the board");
+        throw ChessException("no " + sideName(owner) + " king on the board");
     }
     return king;
 }

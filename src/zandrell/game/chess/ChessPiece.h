@@ -26,7 +26,8 @@ public:
     // The same test on the square of owner's king. Throws ChessException when owner has no king or
     // more than one.
     static bool isKingAttacked(const board::Board& board, int32_t owner);
-    // The square of owner's one king; ChessException when there is none or more than one.
+    // The square of owner's one king; ChessException when there is none ("no white king on the
+    // board") or more than one ("more than one black king on the board").
     static int getSingleKingField(const board::Board& board, int32_t owner);
 
 protected:

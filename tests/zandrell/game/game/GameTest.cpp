@@ -149,6 +149,49 @@ TEST(GameFen, BadTextIsAGameExceptionWithAClearMessage) {
     }
 }
 
+TEST(GameFen, RefusalsNameWhatIsWrongInAUsersWords) {
+    // Every refusal names the side in words (never an owner code) and the field or the position.
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"8/8/8/8/8/8/8/8 w - - 0 1", "Invalid FEN: position '8/8/8/8/8/8/8/8': no white king on the board"},
+        {"4k3/8/8/8/8/8/8/8 b - - 0 1",
+         "Invalid FEN: position '4k3/8/8/8/8/8/8/8': no white king on the board"},
+        {"8/8/8/8/8/8/8/4K3 w - - 0 1",
+         "Invalid FEN: position '8/8/8/8/8/8/8/4K3': no black king on the board"},
+        {"4k3/8/8/8/8/8/8/3KK3 w - - 0 1",
+         "Invalid FEN: position '4k3/8/8/8/8/8/8/3KK3': more than one white king on the board"},
+        {"k3k3/8/8/8/8/8/8/4K3 w - - 0 1",
+         "Invalid FEN: position 'k3k3/8/8/8/8/8/8/4K3': more than one black king on the board"},
+        {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",
+         "Invalid FEN: the side not to move is in check in '4k3/4R3/8/8/8/8/8/4K3'"},
+        {"4k3/8/8/8/8/8/4r3/4K3 b - - 0 1",
+         "Invalid FEN: the side not to move is in check in '4k3/8/8/8/8/8/4r3/4K3'"},
+        {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "Invalid FEN: side to move 'x' is neither w nor b"},
+        {"4k3/8/8/8/8/8/8/4K3 w KQkx - 0 1",
+         "Invalid FEN: castling field 'KQkx' is neither - nor letters of KQkq"},
+        {"4k3/8/8/8/8/8/8/4K3 b - e3 0 1",
+         "Invalid FEN: en-passant field 'e3': Invalid en passant field: e3"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 7x 1",
+         "Invalid FEN: half-move clock '7x' is not a number from 0 to 999999999"},
+        {"4k3/8/8/8/8/8/8/4K3 w -", "Invalid FEN: six fields needed (or four without the move counters), "
+                                    "found 3 in '4k3/8/8/8/8/8/8/4K3 w -'"},
+        {"4k3/8/8/8/8/8/8/4KX2 w - - 0 1",
+         "Invalid FEN: piece placement '4k3/8/8/8/8/8/8/4KX2': FEN placement has an unknown letter 'X': "
+         "4k3/8/8/8/8/8/8/4KX2"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Game game{std::string(c.text)};
+            ADD_FAILURE() << "read '" << c.text << "' as " << game.getFEN();
+        } catch (const GameException& e) {
+            EXPECT_EQ(e.getMessage().value_or(""), c.message) << c.text;
+        }
+    }
+}
+
 TEST(GameFen, FullMoveNumberAndSideFollowTheRecord) {
     Game white{Board(), Game::COLOR_WHITE};
     EXPECT_TRUE(white.getFEN().ends_with(" w KQkq - 0 1"));

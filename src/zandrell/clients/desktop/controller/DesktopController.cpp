@@ -19,6 +19,7 @@
 #include "lib/controller/PelResourcesException.h"
 #include "lib/controller/PelSettingsException.h"
 #include "lib/exceptions/BaseException.h"
+#include "lib/exceptions/IOException.h"
 #include "lib/exceptions/NullPointerException.h"
 #include "lib/logging/Logger.h"
 #include "lib/widgets/PelTranslationTools.h"
@@ -82,6 +83,39 @@ std::string reasonOf(std::exception_ptr error) {
     } catch (...) {
     }
     return BaseException::oneLine(error);
+}
+
+// What the user reads when a save or a load fails: the first line as it always was, the file on the
+// second, and the reason on the third. A file error gives the system's reason (the IOException of
+// the chain, without the file name when it only repeats the line above); anything else, a game that
+// does not read for one, the failure's own text.
+std::string fileFailureText(const char* firstLine, const std::filesystem::path& file,
+                            std::exception_ptr error) {
+    std::string reason;
+    std::exception_ptr link = error;
+    for (int depth = 0; link && depth < 64 && reason.empty(); ++depth, link = BaseException::causeOf(link)) {
+        try {
+            std::rethrow_exception(link);
+        } catch (const lib::exceptions::IOException& e) {
+            reason = e.what();
+        } catch (...) {
+        }
+    }
+    if (reason.empty()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            reason = e.what();
+        } catch (...) {
+            reason = "unknown exception";
+        }
+    }
+    const std::string name = file.string();
+    const std::string named = name + " (";
+    if (reason.size() > named.size() + 1 && reason.starts_with(named) && reason.ends_with(')')) {
+        reason = reason.substr(named.size(), reason.size() - named.size() - 1);
+    }
+    return std::string(firstLine) + "\n" + name + "\n" + reason;
 }
 
 } // namespace
@@ -379,7 +413,7 @@ void DesktopController::saveGame(const std::filesystem::path& file) {
         game::pgn::PGN::exportPGN(requireGame(currentGameController_), file);
     } catch (const std::exception&) {
         log.severe(SAVE_FAILED, std::current_exception());
-        showMessage(SAVE_FAILED);
+        showMessage(fileFailureText(SAVE_FAILED, file, std::current_exception()));
         return;
     }
     showMessage(GAME_SAVED);
@@ -393,12 +427,12 @@ void DesktopController::loadGame(const std::filesystem::path& file) {
     } catch (const std::exception&) {
         // Unreadable text of any kind: the game on the board stays.
         log.severe(LOAD_FAILED, std::current_exception());
-        showMessage(LOAD_FAILED);
+        showMessage(fileFailureText(LOAD_FAILED, file, std::current_exception()));
         return;
     }
     if (games.empty() || !games.front()) {
         log.severe(std::string(LOAD_FAILED) + " No game in " + file.string());
-        showMessage(LOAD_FAILED);
+        showMessage(std::string(LOAD_FAILED) + "\n" + file.string() + "\n" + NO_GAME_IN_FILE);
         return;
     }
     replaceGame(std::move(games.front()));

@@ -66,6 +66,9 @@ public:
     static constexpr const char* GAME_SAVED = "Game saved.";
     static constexpr const char* SAVE_FAILED = "Save failed!";
     static constexpr const char* LOAD_FAILED = "Load failed!";
+    // The two above are the first line of their message; the file and the reason follow, one line
+    // each. The reason when a file holds no game:
+    static constexpr const char* NO_GAME_IN_FILE = "No game in the file";
     // Shown when a search cannot be started, followed by a line break and the reason.
     static constexpr const char* ENGINE_START_FAILED = "The engine could not be started!";
     // Shown when a search ended without a move that could be entered.
@@ -150,11 +153,11 @@ public:
     // failure of the take-back reaches the caller (nothing is changed then).
     virtual void takeBackMove();
     // Writes the current game as PGN to the file; the window shows "Game saved." or, on failure,
-    // "Save failed!".
+    // "Save failed!" with the file and the reason on the lines below.
     virtual void saveGame(const std::filesystem::path& file);
     // Reads every game of the PGN file and makes the first one current (its players as read; no
     // search starts: the board opens). A failure, or a file without a game, shows "Load failed!"
-    // and leaves the current game as it was.
+    // with the file and the reason on the lines below, and leaves the current game as it was.
     virtual void loadGame(const std::filesystem::path& file);
 
     // --- What the window shows ---

@@ -26,6 +26,7 @@
 #include "zandrell/clients/desktop/controller/DesktopTestSupport.h"
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/game/game/GameIllegalMoveException.h"
+#include "zandrell/game/pgn/PGN.h"
 #include "zandrell/game/player/PlayerHuman.h"
 #include "zandrell/game/player/PlayerTools.h"
 
@@ -42,6 +43,26 @@ using pelworth::zandrell::game::player::PlayerTools;
 namespace {
 
 using Names = std::vector<std::string>;
+
+// The lines of a message.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The text of the failure with which the PGN reader refuses the file.
+std::string readerText(const std::filesystem::path& file) {
+    try {
+        pelworth::zandrell::game::pgn::PGN::importPGN(file);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(read)";
+}
 
 // The NAME attributes of a settings file, in order.
 std::vector<std::string> keysOf(const std::filesystem::path& file) {
@@ -447,11 +468,21 @@ TEST(DesktopControllerTest, SaveWritesThePGNTextOrSaysItFailed) {
     EXPECT_NE(readAll(file).find("1.e4"), std::string::npos);
 
     const std::string before = desktop.game().getFEN();
-    desktop.controller().saveGame(folder / "missing folder" / "game.pgn");
+    const std::filesystem::path unwritable = folder / "missing folder" / "game.pgn";
+    desktop.controller().saveGame(unwritable);
     desktop.controller().saveGame(folder); // a folder is no file
     EXPECT_EQ(desktop.window().names(), (Names{"showMessage", "showMessage", "showMessage"}));
-    EXPECT_EQ(desktop.window().calls[1].text, "Save failed!");
-    EXPECT_EQ(desktop.window().calls[2].text, "Save failed!");
+    // "Save failed!", then the file, then the system's reason.
+    const std::vector<std::string> missing = linesOf(desktop.window().calls[1].text);
+    ASSERT_EQ(missing.size(), 3u) << desktop.window().calls[1].text;
+    EXPECT_EQ(missing[0], "Save failed!");
+    EXPECT_EQ(missing[1], unwritable.string());
+    EXPECT_NE(missing[2].find("No such file or directory"), std::string::npos) << missing[2];
+    const std::vector<std::string> onFolder = linesOf(desktop.window().calls[2].text);
+    ASSERT_EQ(onFolder.size(), 3u) << desktop.window().calls[2].text;
+    EXPECT_EQ(onFolder[0], "Save failed!");
+    EXPECT_EQ(onFolder[1], folder.string());
+    EXPECT_NE(onFolder[2].find("Is a directory"), std::string::npos) << onFolder[2];
     EXPECT_EQ(desktop.game().getFEN(), before);
     EXPECT_EQ(desktop.handler->count(Level::SEVERE, "Save failed!", true), 2);
 }
@@ -471,8 +502,23 @@ TEST(DesktopControllerTest, LoadMakesTheFirstGameCurrentOrLeavesTheGameOnTheBoar
 
     desktop.window().calls.clear();
     for (const char* name : {"missing.pgn", "empty.pgn", "broken.pgn", "not-a-game.pgn"}) {
-        desktop.controller().loadGame(folder / name);
-        EXPECT_EQ(desktop.window().last("showMessage"), "Load failed!") << name;
+        const std::filesystem::path file = folder / name;
+        desktop.controller().loadGame(file);
+        // "Load failed!", then the file, then the reason: the system's for a file that does not
+        // open, the reader's text for a game that does not read.
+        const std::vector<std::string> lines = linesOf(desktop.window().last("showMessage").value_or(""));
+        ASSERT_EQ(lines.size(), 3u) << name;
+        EXPECT_EQ(lines[0], "Load failed!") << name;
+        EXPECT_EQ(lines[1], file.string()) << name;
+        std::string reason = DesktopController::NO_GAME_IN_FILE;
+        if (std::string(name) != "empty.pgn" && std::string(name) != "missing.pgn") {
+            reason = readerText(file);
+        }
+        if (std::string(name) != "missing.pgn") {
+            EXPECT_EQ(lines[2], reason) << name;
+        } else {
+            EXPECT_FALSE(lines[2].empty());
+        }
         EXPECT_EQ(desktop.controller().getCurrentGameController(), playing) << name;
     }
     EXPECT_EQ(desktop.window().count("showMessage"), 4);

@@ -350,7 +350,13 @@ TEST_F(DesktopTest, FailedSaveAndLoadAreReportedAndLoseNothing) {
             window()->filesToOpen.push_back(name);
             window()->getMenuItemFileLoad()->trigger();
         }
-        EXPECT_EQ(window()->messages, (std::vector<QString>{c.message}));
+        // The first line as it always was, the file below it, then the reason.
+        ASSERT_EQ(window()->messages.size(), 1u);
+        const QStringList lines = window()->messages.front().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << window()->messages.front().toStdString();
+        EXPECT_EQ(lines[0], QString::fromLatin1(c.message));
+        EXPECT_EQ(lines[1], name);
+        EXPECT_FALSE(lines[2].isEmpty());
         // The game in memory and on the screen is the one played before.
         EXPECT_EQ(&game(), before);
         EXPECT_EQ(controller().getPGN(), pgn);

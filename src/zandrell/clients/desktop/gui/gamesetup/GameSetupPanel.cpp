@@ -98,6 +98,7 @@ void GameSetupPanel::initPEL(const GameController& gameController, bool newGame)
     boardPanel = preview;
 
     currentGameController = gameController.clone();
+    newGame_ = newGame;
     btnFen->setEnabled(newGame);
     btnStartNewGame->setText(translation(newGame ? "Setup.NewGame" : "Setup.ContinueGame"));
     setInputStatus();
@@ -228,6 +229,16 @@ void GameSetupPanel::fenAction() {
 void GameSetupPanel::startGameAction() {
     if (!currentGameController) {
         return; // already handed over
+    }
+    if (!newGame_) {
+        // The game being played went on while the dialog was open (an engine's moves, a move
+        // entered meanwhile): it continues as it stands now, with the dialog's players.
+        if (const GameController* playing = DesktopController::getInstance().getCurrentGameController()) {
+            std::unique_ptr<GameController> continued = playing->clone();
+            continued->setPlayerWhite(currentGameController->getPlayerWhite());
+            continued->setPlayerBlack(currentGameController->getPlayerBlack());
+            currentGameController = std::move(continued);
+        }
     }
     if (dynamic_cast<const PlayerHuman*>(currentGameController->getPlayerWhite().get()) != nullptr) {
         currentGameController->setPlayerWhite(

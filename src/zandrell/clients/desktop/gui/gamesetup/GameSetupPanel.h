@@ -2,8 +2,9 @@
 // GameSetupPanel: the panel of the modal dialog in which a game is prepared before it is played:
 // for each side a human (with a name) or the engine (with its settings), and, for a new game, the
 // starting position as FEN text, previewed on a small board view. The panel works on its own copy
-// of the game controller it is given; only "Start new game" / "Continue game" hands that copy to
-// DesktopController::launchNewGame. Closing the dialog any other way changes nothing.
+// of the game controller it is given; only "Start new game" / "Continue game" hands a game to
+// DesktopController::launchNewGame ("Continue game": the game being played as it stands then, with
+// the dialog's players). Closing the dialog any other way changes nothing.
 //
 // Black's row is at the top, White's at the bottom, as on the board seen from White's side.
 // GUI thread only.
@@ -42,7 +43,9 @@ public:
     virtual void switchBlackToHuman();
     virtual void switchBlackToEngine();
     // Human sides get the names in their fields; the dialog's game is launched and the dialog
-    // closed.
+    // closed. In continue mode the game launched is the game being played as it stands at the
+    // press (every move made since the dialog opened included), with the dialog's players: sides,
+    // names and engine settings.
     virtual void startGameAction();
     // The dialog's game becomes a copy of gameController; the widgets show it.
     virtual void initPEL(const game::GameController& gameController, bool newGame);
@@ -80,6 +83,8 @@ private:
     void settingsAction(bool white);
 
     std::unique_ptr<game::GameController> currentGameController;
+    // New-game mode (true) or continue mode.
+    bool newGame_ = true;
     lib::widgets::PelLabel* lblPlayerWhite = nullptr;
     lib::widgets::PelLabel* lblPlayerBlack = nullptr;
     lib::widgets::PelToggleButton* btnWhiteHuman = nullptr;

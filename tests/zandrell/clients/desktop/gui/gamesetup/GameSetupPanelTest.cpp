@@ -293,6 +293,11 @@ TEST_F(GameSetupPanelTest, UnreadableFenIsReportedAndChangesNothing) {
         ASSERT_EQ(driver.seen(), 1) << fen;
         EXPECT_TRUE(message.startsWith(QStringLiteral("Invalid FEN")))
             << fen << ": " << message.toStdString();
+        if (std::string(fen) == "8/8/8/8/8/8/8/8 w - - 0 1") {
+            // The side named in words, not as an owner code.
+            EXPECT_EQ(message.toStdString(),
+                      "Invalid FEN: position '8/8/8/8/8/8/8/8': no white king on the board");
+        }
         EXPECT_EQ(panelLog->messages(Level::SEVERE), std::vector<std::string>{"GameControler exception"})
             << fen;
         for (const std::string& line : allLog->messages(Level::SEVERE)) {
@@ -340,13 +345,16 @@ TEST_F(GameSetupPanelTest, ContinueGameKeepsTheRecordAndAnEngineForTheSideToMove
     GameSetupPanel& p = *shown;
     click(p.getWhiteEngineButton());
     makeQuick(p.getCurrentGameController()->getPlayerWhite());
-    GameController* dialogGame = p.getCurrentGameController();
+    const auto dialogWhite = p.getCurrentGameController()->getPlayerWhite();
     click(p.getStartButton());
-    ASSERT_EQ(controller().getCurrentGameController(), dialogGame);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogGame->getCurrentColorToMove() == 1; }, 60000));
-    const std::string pgn = dialogGame->getPGN();
+    // The game being played goes on (a new controller of its record) with the dialog's players.
+    GameController* continued = controller().getCurrentGameController();
+    ASSERT_NE(continued, playing);
+    EXPECT_EQ(continued->getPlayerWhite(), dialogWhite);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return continued->getCurrentColorToMove() == 1; }, 60000));
+    const std::string pgn = continued->getPGN();
     EXPECT_NE(pgn.find("1.e4 e5 2."), std::string::npos) << pgn;
-    EXPECT_EQ(dialogGame->getPlayerBlack()->getPlayerName(), "Ben");
+    EXPECT_EQ(continued->getPlayerBlack()->getPlayerName(), "Ben");
 }
 
 TEST_F(GameSetupPanelTest, EngineSettingsOfASideAreEditedInTheDialogsGameOnly) {
