@@ -44,7 +44,8 @@ inline std::string kindAt(const std::filesystem::path& path) {
         return "named pipe";
     }
     if (S_ISCHR(info.st_mode)) {
-        return "character device " + std::to_string(major(info.st_rdev)) + "," + std::to_string(minor(info.st_rdev));
+        return "character device " + std::to_string(major(info.st_rdev)) + "," +
+               std::to_string(minor(info.st_rdev));
     }
     return "other";
 }

@@ -48,8 +48,8 @@ TEST(ZandrellFilesTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
         std::vector<std::string> arguments;
         std::string settingsFile;
     };
-    for (const Case& c : std::vector<Case>{{"xboard", {"xboard"}, "xboard-0.4.xml"},
-                                           {"desktop", {}, "desktop-0.4.xml"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"xboard", {"xboard"}, "xboard-0.4.xml"}, {"desktop", {}, "desktop-0.4.xml"}}) {
         SCOPED_TRACE(c.frontEnd);
         const fs::path home = newHome();
         std::vector<std::string> arguments = {"/usr/bin/prlimit", "--fsize=1024", "--",
@@ -82,7 +82,8 @@ TEST(ZandrellFilesTest, ANamedPipeOrADeviceIsNeitherWaitedForNorReplaced) {
     bool skipped = false;
     for (const Case& c : std::vector<Case>{
              {"named pipe", makeNamedPipe, "named pipe", "Not a regular file: a named pipe"},
-             {"device node", makeDeviceNode, "character device 1,3", "Not a regular file: a character device"},
+             {"device node", makeDeviceNode, "character device 1,3",
+              "Not a regular file: a character device"},
          }) {
         SCOPED_TRACE(c.name);
         // As the settings file: told, kept, and the program plays on the defaults.
@@ -143,8 +144,9 @@ TEST(ZandrellFilesTest, TemporaryFilesOfAKilledRunGoAtTheNextStart) {
     const fs::path folder = home / ".zandrell";
     const std::string ended = std::to_string(endedProcessId());
     const std::string running = ".xboard-0.4.xml.tmp-" + std::to_string(::getpid()) + "-0";
-    for (const std::string& name : {".xboard-0.4.xml.tmp-" + ended + "-0", ".desktop-0.4.xml.tmp-" + ended + "-2",
-                                    ".xboard-engine-settings.xml.tmp-" + ended + "-0", running}) {
+    for (const std::string& name :
+         {".xboard-0.4.xml.tmp-" + ended + "-0", ".desktop-0.4.xml.tmp-" + ended + "-2",
+          ".xboard-engine-settings.xml.tmp-" + ended + "-0", running}) {
         writeText(folder / name, std::string(4096, 'x'));
     }
     auto program = startZandrell(home);

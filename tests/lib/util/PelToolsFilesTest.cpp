@@ -236,7 +236,8 @@ TEST(PelToolsFilesTest, SavingThroughLinksWritesTheFileTheyNameAndRefusesALoop) 
         const fs::path file = loopFolder / "game.pgn";
         ASSERT_TRUE(c.make(file));
         const auto before = kindsIn(loopFolder);
-        EXPECT_EQ(refusal([&] { PelTools::replaceFileContent(file, "x"); }), file.string() + " (" + c.reason + ")");
+        EXPECT_EQ(refusal([&] { PelTools::replaceFileContent(file, "x"); }),
+                  file.string() + " (" + c.reason + ")");
         EXPECT_EQ(kindsIn(loopFolder), before);
     }
 }
@@ -285,7 +286,7 @@ TEST(PelToolsFilesTest, TemporaryFilesOfEndedProcessesAreRemoved) {
     for (const std::string& name : kept) {
         writeAll(folder / name, "keep");
     }
-    fs::create_directory(folder / (".f.pgn.tmp-" + ended + "-5")); // not a file
+    fs::create_directory(folder / (".f.pgn.tmp-" + ended + "-5"));        // not a file
     fs::create_symlink("f.pgn", folder / (".f.pgn.tmp-" + ended + "-6")); // nor this
 
     PelTools::replaceFileContent(folder / "f.pgn", "new");

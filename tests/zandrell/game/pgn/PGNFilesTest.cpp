@@ -48,9 +48,9 @@ TEST(PGNFiles, ANamedPipeIsRefusedAtOnceAndKept) {
     const fs::path folder = tests::TempHome::makeFolder("pgn-pipe");
     const fs::path pipe = folder / "games.pgn";
     ASSERT_TRUE(tests::makeNamedPipe(pipe));
-    EXPECT_EQ(chainOf([&] { PGN::importPGN(pipe); }),
-              "PGNException: File not found: " + pipe.string() + "\nCaused by: IOException: " + pipe.string() +
-                  " (Not a regular file: a named pipe)\n");
+    EXPECT_EQ(chainOf([&] { PGN::importPGN(pipe); }), "PGNException: File not found: " + pipe.string() +
+                                                          "\nCaused by: IOException: " + pipe.string() +
+                                                          " (Not a regular file: a named pipe)\n");
     const auto owned = aGame();
     const GameController& game = *owned;
     EXPECT_EQ(chainOf([&] { PGN::exportPGN(game, pipe); }),
@@ -76,7 +76,8 @@ TEST(PGNFiles, ADanglingLinkGetsItsFileAndALoopIsRefused) {
     EXPECT_EQ(chainOf([&] { PGN::exportPGN(game, folder / "loop.pgn"); }),
               "PGNException: IO Exception\nCaused by: IOException: " + loop);
     EXPECT_EQ(chainOf([&] { PGN::importPGN(folder / "loop.pgn"); }),
-              "PGNException: File not found: " + (folder / "loop.pgn").string() + "\nCaused by: IOException: " + loop);
+              "PGNException: File not found: " + (folder / "loop.pgn").string() +
+                  "\nCaused by: IOException: " + loop);
     EXPECT_EQ(tests::kindAt(folder / "loop.pgn"), "link");
 }
 
