@@ -68,6 +68,7 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     if (pid_ == 0) {
         // The child starts with the signal dispositions a shell would give it.
         std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGXFSZ, SIG_DFL);
         ::dup2(inPipe[0], 0);
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);

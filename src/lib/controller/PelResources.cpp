@@ -27,22 +27,10 @@ namespace {
 constexpr std::string_view fileScheme = "file:";
 constexpr std::string_view builtInScheme = "builtin:";
 
-// The whole file as bytes; IOException naming the path and the reason when it cannot be read.
+// The whole file as bytes; IOException naming the path and the reason when it cannot be read or
+// is no regular file.
 std::string readBytes(const fs::path& path) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
-        throw IOException(path.string() + " (Is a directory)");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int reason = errno;
-        throw IOException(path.string() + " (" + (reason != 0 ? std::strerror(reason) : "cannot open") + ")");
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw IOException(path.string() + " (read error)");
-    }
-    return bytes;
+    return util::PelTools::readRegularFile(path);
 }
 
 // The text of a GUI file: each line followed by "\n", whatever its line end was.

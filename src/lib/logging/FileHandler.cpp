@@ -1,21 +1,24 @@
 #include "lib/logging/FileHandler.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "lib/exceptions/IOException.h"
+#include "lib/util/PelTools.h"
 
 namespace pelworth::lib::logging {
 
 FileHandler::FileHandler(const std::filesystem::path& path) : path_(path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path_, error)) {
-        throw exceptions::IOException(path_.string() + " (Is a directory)");
-    }
-    file_ = std::fopen(path_.c_str(), "ab");
+    // Only a regular file: a named pipe would hold the start-up until someone reads it.
+    const int fd = util::PelTools::openRegularFile(path_, O_WRONLY | O_APPEND | O_CREAT);
+    file_ = ::fdopen(fd, "ab");
     if (file_ == nullptr) {
         const int reason = errno;
+        ::close(fd);
         throw exceptions::IOException(path_.string() + " (" + std::strerror(reason) + ")");
     }
 }

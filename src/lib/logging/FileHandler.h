@@ -15,7 +15,7 @@ class FileHandler : public Handler {
 public:
     // Opens the file for appending, creating it when missing (its folder is not created).
     // Throws lib::exceptions::IOException naming the path and the system's reason when the file
-    // cannot be opened.
+    // cannot be opened or is no regular file (a named pipe, a device: see PelTools::openRegularFile).
     explicit FileHandler(const std::filesystem::path& path);
     ~FileHandler() override;
     FileHandler(const FileHandler&) = delete;

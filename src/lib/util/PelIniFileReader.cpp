@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include "lib/exceptions/IOException.h"
 #include "lib/exceptions/PelException.h"
+#include "lib/util/PelTools.h"
 
 namespace pelworth::lib::util {
 
@@ -20,18 +22,21 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The file's bytes; the text is kept in the platform's default encoding, as read.
+// The file's bytes; the text is kept in the platform's default encoding, as read. Only a regular
+// file is read, and a named pipe or a device is not waited for (PelTools::openRegularFile).
 std::string readWholeFile(const std::string& fileName) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    int fd = -1;
+    try {
+        fd = PelTools::openRegularFile(fileName, O_RDONLY);
+    } catch (const IOException&) {
+        throw PelException("FileNotFoundException", std::current_exception());
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
     if (!file) {
         const int error = errno;
+        ::close(fd);
         throw PelException("FileNotFoundException", std::make_exception_ptr(IOException(
                                                         fileName + " (" + std::strerror(error) + ")")));
-    }
-    struct stat info {};
-    if (::fstat(::fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
-        throw PelException("FileNotFoundException",
-                           std::make_exception_ptr(IOException(fileName + " (Is a directory)")));
     }
     std::string bytes;
     char chunk[8192];

@@ -1,7 +1,10 @@
 #include "lib/util/PelTools.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -428,18 +431,10 @@ std::string PelTools::getUserHomeFolder() {
 
 // ---------------------------------------------------------------- files and folders
 
-std::string PelTools::readFile(std::istream& input) {
-    std::string raw;
-    std::array<char, 8192> chunk{};
-    while (input.read(chunk.data(), chunk.size()) || input.gcount() > 0) {
-        raw.append(chunk.data(), static_cast<std::size_t>(input.gcount()));
-        if (input.eof()) {
-            break;
-        }
-    }
-    if (input.bad()) {
-        throw IOException("Stream read failed");
-    }
+namespace {
+
+// Each line of the bytes (ended by LF, CR or CR LF, or by the end) followed by one "\n".
+std::string asLines(std::string_view raw) {
     std::string text;
     text.reserve(raw.size() + 1);
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -459,16 +454,101 @@ std::string PelTools::readFile(std::istream& input) {
     return text;
 }
 
+// Why a file of this kind is refused where a regular file is wanted.
+std::string notRegularReason(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return systemMessage(EISDIR);
+    }
+    const char* kind = S_ISFIFO(mode)   ? "a named pipe"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "of an unknown kind";
+    return std::string("Not a regular file: ") + kind;
+}
+
+// The framework's file failure: the path and the reason in brackets.
+IOException fileFailure(const std::filesystem::path& file, std::string_view reason) {
+    return IOException(file.string() + " (" + std::string(reason) + ")");
+}
+
+} // namespace
+
+std::string PelTools::readFile(std::istream& input) {
+    std::string raw;
+    std::array<char, 8192> chunk{};
+    while (input.read(chunk.data(), chunk.size()) || input.gcount() > 0) {
+        raw.append(chunk.data(), static_cast<std::size_t>(input.gcount()));
+        if (input.eof()) {
+            break;
+        }
+    }
+    if (input.bad()) {
+        throw IOException("Stream read failed");
+    }
+    return asLines(raw);
+}
+
+int PelTools::openRegularFile(const std::filesystem::path& file, int flags) {
+    int fd = -1;
+    do {
+        fd = ::open(file.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        // A named pipe that nobody reads turns away a writer that does not wait: say what it is.
+        struct stat info {};
+        if (error == ENXIO && ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            throw fileFailure(file, notRegularReason(info.st_mode));
+        }
+        throw fileFailure(file, systemMessage(error));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw fileFailure(file, systemMessage(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw fileFailure(file, notRegularReason(info.st_mode));
+    }
+    // A regular file never makes anyone wait; without the flag the descriptor behaves as usual.
+    if (const int status = ::fcntl(fd, F_GETFL); status != -1) {
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+std::string PelTools::readRegularFile(const std::filesystem::path& file) {
+    const int fd = openRegularFile(file, O_RDONLY);
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    std::array<char, 65536> chunk{};
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw fileFailure(file, "read failed: " + systemMessage(error));
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
 std::string PelTools::readTextFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        throw IOException(file.string() + " (Is a directory)");
-    }
-    std::ifstream input(file, std::ios::binary);
-    if (!input.is_open()) {
-        throw IOException(file.string() + " (" + systemMessage(errno) + ")");
-    }
-    return readFile(input);
+    return asLines(readRegularFile(file));
 }
 
 std::string PelTools::readTextFileFromUrl(std::string_view url) {
@@ -519,20 +599,55 @@ public:
     int fd = -1;
 };
 
-// A new, exclusive file beside the target, named after it (a long name is cut so that the
-// temporary name stays within the folder's limits). Returns false with errno set on failure.
-bool createBeside(const std::filesystem::path& target, TemporaryFile& temporary) {
-    static std::atomic<unsigned> counter{0};
+// The longest part of a file's name that its temporary files carry (so that the temporary name
+// stays within the folder's limits).
+constexpr std::size_t TEMPORARY_STEM = 200;
+// The names tried for one save.
+constexpr int TEMPORARY_NAMES = 100;
+
+std::string temporaryStem(const std::filesystem::path& target) {
+    return target.filename().string().substr(0, TEMPORARY_STEM);
+}
+
+// The process that made the temporary file of that name ("." stem ".tmp-" pid "-" number), when
+// the name is one, and of the stem given.
+std::optional<pid_t> temporaryOwner(std::string_view name, std::optional<std::string_view> stem) {
+    const std::size_t marker = name.rfind(".tmp-");
+    if (name.size() < 2 || name.front() != '.' || marker == std::string_view::npos || marker < 2) {
+        return std::nullopt;
+    }
+    if (stem && name.substr(1, marker - 1) != *stem) {
+        return std::nullopt;
+    }
+    const std::string_view rest = name.substr(marker + 5);
+    const std::size_t dash = rest.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 10 &&
+               text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    long long pid = 0;
+    std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// A new, exclusive file beside the target, named after it and this process. Returns false with
+// errno set on failure; tried is the last name tried.
+bool createBeside(const std::filesystem::path& target, TemporaryFile& temporary, std::string& tried) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string stem = target.filename().string().substr(0, 200);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // A name left by an ended process of the same number is passed over.
-        const std::string name =
-            "." + stem + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-        const std::string path = (folder / name).string();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string prefix = "." + temporaryStem(target) + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int number = 0; number < TEMPORARY_NAMES; ++number) {
+        // A name taken by another save of this process, or left by an ended process of the same
+        // number, is passed over.
+        tried = (folder / (prefix + std::to_string(number))).string();
+        const int fd = ::open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            temporary.path = path;
+            temporary.path = tried;
             temporary.fd = fd;
             return true;
         }
@@ -544,32 +659,114 @@ bool createBeside(const std::filesystem::path& target, TemporaryFile& temporary)
     return false;
 }
 
+// The file that a write to the path reaches: the links at its end followed one by one, as open
+// follows them, also when the last names nothing (a dangling link: the file it names is the one
+// to create, as an editor does). Returns false with errno set when the path cannot be looked at,
+// ELOOP after too many links (a loop).
+bool followLinks(const std::filesystem::path& file, std::filesystem::path& target) {
+    constexpr int MOST_LINKS = 40; // as the system's own limit for one path
+    target = file;
+    for (int hop = 0; hop <= MOST_LINKS; ++hop) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) {
+            return errno == ENOENT; // nothing there yet: a new file, or a missing folder found later
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return true;
+        }
+        std::array<char, PATH_MAX + 1> link{};
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length < 0) {
+            return false;
+        }
+        if (static_cast<std::size_t>(length) >= link.size()) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::filesystem::path next(std::string(link.data(), static_cast<std::size_t>(length)));
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 } // namespace
+
+void PelTools::removeStaleTemporaryFiles(const std::filesystem::path& folder,
+                                         std::optional<std::string_view> name) noexcept {
+    try {
+        const std::optional<std::string> stem =
+            name ? std::optional<std::string>(std::string(name->substr(0, TEMPORARY_STEM))) : std::nullopt;
+        const int folderFd =
+            ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0) {
+            return;
+        }
+        DIR* listing = ::fdopendir(folderFd);
+        if (listing == nullptr) {
+            ::close(folderFd);
+            return;
+        }
+        const pid_t self = ::getpid();
+        std::vector<std::string> stale;
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::optional<pid_t> owner = temporaryOwner(entry->d_name, stem);
+            if (!owner || *owner == self) {
+                continue;
+            }
+            // A process that still exists, also one of another user, may still be saving.
+            if (::kill(*owner, 0) == 0 || errno != ESRCH) {
+                continue;
+            }
+            struct stat info {};
+            if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode)) {
+                stale.emplace_back(entry->d_name);
+            }
+        }
+        for (const std::string& entry : stale) {
+            ::unlinkat(folderFd, entry.c_str(), 0);
+        }
+        ::closedir(listing); // closes folderFd
+    } catch (...) {
+        // Tidying up is no part of any save: whatever fails here is left for the next time.
+    }
+}
 
 void PelTools::replaceFileContent(const std::filesystem::path& file, std::string_view content) {
     const auto failed = [&](std::string_view step, int error) {
-        return IOException(file.string() + " (" + std::string(step) + systemMessage(error) + ")");
+        return fileFailure(file, std::string(step) + systemMessage(error));
     };
     // Through a link to the file it names, so that the link stays a link.
-    std::filesystem::path target = file;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
-        if (std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec); !ec) {
-            target = std::move(resolved);
-        }
+    std::filesystem::path target;
+    if (!followLinks(file, target)) {
+        throw failed("", errno);
     }
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) {
-        throw failed("", EISDIR);
+    if (!exists && errno != ENOENT) {
+        throw failed("", errno);
+    }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A folder, a device or a named pipe is no file to replace by a regular one.
+        throw fileFailure(file, notRegularReason(existing.st_mode));
     }
     if (exists && ::access(target.c_str(), W_OK) != 0) {
         throw failed("", errno); // a file the user may not write stays as it is, as in place
     }
 
+    // What saves of this file that were ended part-way left behind.
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    removeStaleTemporaryFiles(folder, target.filename().string());
+
     TemporaryFile temporary;
-    if (!createBeside(target, temporary)) {
-        throw failed("", errno);
+    std::string tried;
+    if (!createBeside(target, temporary, tried)) {
+        const int error = errno;
+        if (error == EEXIST) {
+            throw failed("cannot create the temporary file " + tried + ": ", error);
+        }
+        throw failed("", error);
     }
     if (exists) {
         // The permissions and, where allowed, the owner of the file it replaces.
@@ -608,7 +805,6 @@ void PelTools::replaceFileContent(const std::filesystem::path& file, std::string
     }
     temporary.committed();
     // The folder's new entry to the disk as well; the content is safe whether or not this works.
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);

@@ -115,21 +115,46 @@ public:
     // The whole stream as text, each line (ended by LF, CR or CR LF, or by the end of the stream)
     // followed by one "\n". Bytes are taken as they are. Raises IOException when the stream fails.
     static std::string readFile(std::istream& input);
-    // readFile over the file. Raises IOException for a missing or unreadable file.
+    // readFile over the file (readRegularFile). Raises IOException for a missing or unreadable
+    // file and for anything that is not a regular file.
     static std::string readTextFile(const std::filesystem::path& file);
+    // The whole content of a user's file, as bytes. Every reader of a file that a user may have
+    // put anything at reads through this: the file is opened without waiting (a named pipe or a
+    // device would otherwise hold the open or the read for ever) and refused unless it is a
+    // regular file once its links are followed. Raises IOException, its message the path and the
+    // reason ("/x/a.pgn (No such file or directory)", "/x (Is a directory)", "/x/p (Not a regular
+    // file: a named pipe)", "/x/a.pgn (read failed: Input/output error)").
+    static std::string readRegularFile(const std::filesystem::path& file);
+    // Opens the file with the open flags (O_RDONLY, or O_WRONLY | O_APPEND | O_CREAT, ...) as
+    // readRegularFile does: without waiting, and only when it is (or, created, has become) a
+    // regular file. Returns the descriptor, which then blocks as usual and is closed on exec; the
+    // caller closes it. Raises IOException as readRegularFile.
+    static int openRegularFile(const std::filesystem::path& file, int flags);
     // readTextFile of the local file named by the URL's file part ("file:/tmp/x", "file:///tmp/x").
     static std::string readTextFileFromUrl(std::string_view url);
     // Writes the text exactly as given over the file (replaceFileContent). Raises IOException.
     static void writeTextFile(const std::filesystem::path& file, std::string_view text);
     // Replaces the file's content with the bytes so that a failure at any step leaves the file as
-    // it was: the bytes go to a new temporary file in the same folder, which is synced to the disk
-    // and then renamed over the file. The new file keeps an existing file's permissions (a new one
-    // gets 0666 less the umask); a symbolic link is followed, and the file it names is replaced.
-    // A file the user may not write is refused, as a write in place would be. The folder must
-    // exist and be writable. On any failure the temporary file is removed and IOException is
+    // it was: the bytes go to a new temporary file ".NAME.tmp-PID-N" in the same folder, which is
+    // synced to the disk and then renamed over the file. The new file keeps an existing file's
+    // permissions (a new one gets 0666 less the umask). Symbolic links are followed and the file
+    // they name is written, also when it does not exist yet (a dangling link: the link stays and
+    // its file is created, as an editor does); a loop of links is refused ("Too many levels of
+    // symbolic links"). Only a regular file is replaced: a folder, a device, a named pipe or a
+    // socket stays as it is and is refused ("Not a regular file: a named pipe"), and so is a file
+    // the user may not write, as a write in place would be. The folder must exist and be writable.
+    // Temporary files of this file's name left by processes that no longer exist (a save that was
+    // killed) are removed first. On any failure the temporary file is removed and IOException is
     // raised, its message the path and the system's reason ("/x/a.pgn (No such file or
-    // directory)", "/x/a.pgn (write failed: File too large)").
+    // directory)", "/x/a.pgn (write failed: File too large)", "/x/a.pgn (cannot create the
+    // temporary file /x/.a.pgn.tmp-7-99: File exists)").
     static void replaceFileContent(const std::filesystem::path& file, std::string_view content);
+    // Removes the temporary files of replaceFileContent in the folder whose process no longer
+    // exists: those of the file name given, or of every name when none is given. Only regular
+    // files are removed; the files of running processes (of any user) stay. Never throws: what
+    // cannot be removed is left for the next time.
+    static void removeStaleTemporaryFiles(const std::filesystem::path& folder,
+                                          std::optional<std::string_view> name = std::nullopt) noexcept;
 
     // The text after the last "." of the file's name, case kept ("PGN" for Game.PGN); absent for an
     // absent file, a name without dot, with a leading dot only (.profile) or ending in a dot.

@@ -102,24 +102,7 @@ void printNodes(std::ostream& out, const pugi::xml_document& document, unsigned 
 } // namespace
 
 std::unique_ptr<pugi::xml_document> PelToolsXML::loadXmlFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) {
-        throw IOException(file.string() + " (No such file or directory)");
-    }
-    if (std::filesystem::is_directory(status)) {
-        throw IOException(file.string() + " (Is a directory)");
-    }
-    std::ifstream input(file, std::ios::binary);
-    if (!input.is_open()) {
-        throw IOException(file.string() + " (" + std::generic_category().message(errno) + ")");
-    }
-    std::ostringstream content;
-    content << input.rdbuf();
-    if (input.bad()) {
-        throw IOException(file.string() + " (read failed)");
-    }
-    const std::string text = content.str();
+    const std::string text = PelTools::readRegularFile(file);
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), PARSE_OPTIONS);
     return checked(std::move(document), result, file.string());

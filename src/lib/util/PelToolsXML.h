@@ -22,7 +22,8 @@ public:
     static constexpr std::string_view SIMPLE_DATE_FORMAT = "dd.MM.yyyy";
 
     // The file parsed (whitespace text kept; no DOCTYPE, entity or external resource is followed).
-    // Raises IOException for a missing or unreadable file, SAXException for text that is not
+    // Raises IOException for a missing or unreadable file and for anything that is not a regular
+    // file, which is not waited for (PelTools::readRegularFile), SAXException for text that is not
     // well-formed XML (an empty file included).
     static std::unique_ptr<pugi::xml_document> loadXmlFile(const std::filesystem::path& file);
     // The document written to the file, created or replaced: the XML declaration

@@ -12,6 +12,7 @@
 #include "lib/controller/WorkingFolder.h"
 #include "lib/exceptions/IOException.h"
 #include "lib/exceptions/IllegalArgumentException.h"
+#include "support/SpecialFiles.h"
 
 using pelworth::lib::controller::PelBuiltInResources;
 using pelworth::lib::controller::PelResources;
@@ -259,6 +260,14 @@ TEST(PelResourcesTranslationsTest, UnreadableFileSystemTableFallsBackToTheBuiltI
     std::filesystem::create_directories("resources/translations/translations.properties");
     PelResources again("en", "default");
     EXPECT_EQ(again.getTranslationsProperties().at("Menu.File"), "File");
+
+    // A named pipe is not waited for, and stays.
+    WorkingFolder pipeInstead;
+    std::filesystem::create_directories("resources/translations");
+    ASSERT_TRUE(pelworth::tests::makeNamedPipe("resources/translations/translations.properties"));
+    PelResources third("en", "default");
+    EXPECT_EQ(third.getTranslationsProperties().at("Menu.File"), "File");
+    EXPECT_EQ(pelworth::tests::kindAt("resources/translations/translations.properties"), "named pipe");
 }
 
 TEST(PelResourcesTranslationsTest, TableFoundNowhereNamesBothFailuresAndIsTriedAgain) {
@@ -321,6 +330,13 @@ TEST(PelResourcesGuiTest, BuiltInFileWhenTheFileSystemHasNoneOrCannotReadIt) {
     // A folder in the file system cannot be read as a file: the built-in copy answers.
     std::filesystem::create_directories("resources/gui/testskin/about.txt");
     EXPECT_EQ(resources.loadGuiResource("about.txt"), "built\nin\n");
+    // Nor a named pipe, which is not waited for; read through its locator it fails at once.
+    WorkingFolder pipeInstead;
+    std::filesystem::create_directories("resources/gui/testskin");
+    ASSERT_TRUE(pelworth::tests::makeNamedPipe("resources/gui/testskin/about.txt"));
+    EXPECT_EQ(resources.loadGuiResource("about.txt"), "built\nin\n");
+    EXPECT_EQ(failureOf([&] { PelResources::readLocator(resources.getGuiResource("about.txt")); }),
+              "PelResourcesException: GUI file load failed");
     // A readable file in the file system wins, and is read anew on every call.
     WorkingFolder other;
     other.write("resources/gui/testskin/about.txt", "file 1");

@@ -7,6 +7,7 @@
 #include "lib/exceptions/IOException.h"
 #include "lib/exceptions/PelException.h"
 #include "lib/util/PelIniFileReader.h"
+#include "support/SpecialFiles.h"
 #include "support/TempHome.h"
 
 using pelworth::lib::exceptions::BaseException;
@@ -104,6 +105,12 @@ TEST(PelIniFileReader, UnreadableFilesFailWithTheirKind) {
 
     EXPECT_EQ(failureOf(folder.string()).first, "PelException: FileNotFoundException");
     EXPECT_EQ(failureOf("").first, "PelException: FileNotFoundException");
+    // A named pipe is not waited for.
+    ASSERT_TRUE(pelworth::tests::makeNamedPipe(folder / "pipe.ini"));
+    const auto pipe = failureOf((folder / "pipe.ini").string());
+    EXPECT_EQ(pipe.first, "PelException: FileNotFoundException");
+    EXPECT_EQ(pipe.second,
+              "IOException: " + (folder / "pipe.ini").string() + " (Not a regular file: a named pipe)");
 
     // Opening succeeds, reading fails: the kernel refuses to read an unmapped address of this process.
     const auto unreadable = failureOf("/proc/self/mem");

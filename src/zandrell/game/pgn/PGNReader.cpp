@@ -14,6 +14,7 @@
 
 #include "lib/exceptions/IOException.h"
 #include "lib/logging/Logger.h"
+#include "lib/util/PelTools.h"
 #include "zandrell/game/GameControllerException.h"
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/pgn/PGNException.h"
@@ -410,17 +411,17 @@ std::string PGNReader::readAll(std::istream& lines) {
 }
 
 std::string PGNReader::readAll(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        throw PGNException("File not found: " + file.string(),
-                           std::make_exception_ptr(IOException(file.string() + " (Is a directory)")));
+    std::string all;
+    try {
+        all = lib::util::PelTools::readRegularFile(file);
+    } catch (const IOException&) {
+        throw PGNException("File not found: " + file.string(), std::current_exception());
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        throw PGNException("File not found: " + file.string(),
-                           std::make_exception_ptr(IOException(file.string() + " (Cannot open)")));
+    // As the lines of a stream: the last line ended as well.
+    if (!all.empty() && all.back() != '\n') {
+        all += '\n';
     }
-    return readAll(in);
+    return all;
 }
 
 } // namespace pelworth::zandrell::game::pgn

@@ -47,8 +47,9 @@ public:
     // The whole text of a stream, every line ended by a line feed. A failing stream throws
     // PGNException "IO Error".
     static std::string readAll(std::istream& lines);
-    // The whole text of a file. A file that cannot be opened throws PGNException
-    // "File not found: <path>".
+    // The whole text of a file (PelTools::readRegularFile: a named pipe or a device is refused
+    // without waiting). A file that cannot be read throws PGNException "File not found: <path>",
+    // its cause the IOException with the system's reason.
     static std::string readAll(const std::filesystem::path& file);
 };
 

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "lib/exceptions/IOException.h"
 #include "lib/exceptions/NullPointerException.h"
 #include "lib/logging/Logger.h"
+#include "lib/util/PelTools.h"
 #include "lib/widgets/PelTranslationTools.h"
 #include "zandrell/Version.h"
 #include "zandrell/clients/desktop/controller/DesktopExceptionHandler.h"
@@ -166,12 +168,17 @@ bool DesktopController::init(const std::vector<std::string>& /*arguments*/) {
     leaveGame();
     currentGameController_.reset();
     desktop_.reset();
+    // A write past the file-size limit must fail and be told ("File too large"), not end the
+    // process with the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Without a home folder there is no place for the settings and the log: nothing is written.
     if (const std::optional<std::string> problem = PelController::homeFolderProblem()) {
         std::cerr << *problem << std::endl;
         endApp(1);
         return false;
     }
+    // What the saves of a killed run left in the settings folder.
+    lib::util::PelTools::removeStaleTemporaryFiles(desktopSettingsFile().parent_path());
     try {
         readSettings();
         initController(*settings_);

@@ -10,6 +10,7 @@
 #include "lib/controller/PelSettingsException.h"
 #include "lib/exceptions/BaseException.h"
 #include "lib/logging/Logger.h"
+#include "lib/util/PelTools.h"
 #include "zandrell/Version.h"
 #include "zandrell/clients/xboard/controller/XBoardShutdownHook.h"
 #include "zandrell/clients/xboard/xbif/XBoardInterface.h"
@@ -73,12 +74,16 @@ bool XBoardController::init(const std::vector<std::string>& /*arguments*/, std::
     // The interface may close its end of the pipe at any time; a reply to a closed pipe must not end
     // the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // A write past the file-size limit must fail and be told ("File too large"), not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Without a home folder there is no place for the settings and the log: nothing is written.
     if (const std::optional<std::string> problem = PelController::homeFolderProblem()) {
         err << *problem << std::endl;
         endApp();
         return false;
     }
+    // What the saves of a killed run left in the settings folder.
+    lib::util::PelTools::removeStaleTemporaryFiles(zandrellSettingsFile().parent_path());
     try {
         if (!readSettings(err)) {
             initController(*settings_);
