@@ -388,7 +388,9 @@ std::filesystem::path PelSettings::backupPathFor(const std::filesystem::path& fi
 namespace {
 
 // Which file a name stands for: its device and inode (those of the file a link leads to, or of a
-// link that leads nowhere); none when nothing is there.
+// link that cannot be followed, as in a loop); none when nothing is there. A link that leads nowhere
+// stands for nothing: like a missing file it gets the defaults, written where it leads, as any save
+// through a link is.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
@@ -397,7 +399,7 @@ struct FileIdentity {
 
 std::optional<FileIdentity> identityOf(const std::filesystem::path& file) {
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0 && ::lstat(file.c_str(), &status) != 0) {
+    if (::stat(file.c_str(), &status) != 0 && (errno == ENOENT || ::lstat(file.c_str(), &status) != 0)) {
         return std::nullopt;
     }
     return FileIdentity{status.st_dev, status.st_ino};

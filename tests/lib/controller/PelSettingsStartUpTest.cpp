@@ -286,10 +286,9 @@ TEST_F(PelSettingsStartUpTest, ALinkOrAFolderIsKeptAsItIsAndItsTargetLeftAlone) 
              EXPECT_EQ(std::filesystem::read_symlink(backup), elsewhere);
              EXPECT_EQ(readAll(elsewhere), broken);
          }},
-        {"a link that leads nowhere", [&] { std::filesystem::create_symlink(folder / "nowhere.xml", file); },
+        {"a link that loops", [&] { std::filesystem::create_symlink(file, file); },
          [&](const std::filesystem::path& backup) {
-             EXPECT_EQ(std::filesystem::read_symlink(backup), folder / "nowhere.xml");
-             EXPECT_FALSE(std::filesystem::exists(folder / "nowhere.xml"));
+             EXPECT_EQ(std::filesystem::read_symlink(backup), file);
          }},
         {"a folder", [&] { std::filesystem::create_directories(file / "inside"); },
          [&](const std::filesystem::path& backup) {
@@ -311,4 +310,19 @@ TEST_F(PelSettingsStartUpTest, ALinkOrAFolderIsKeptAsItIsAndItsTargetLeftAlone) 
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
         EXPECT_EQ(readAll(file), defaults);
     }
+}
+
+// A link that leads nowhere is a missing file: the defaults are written where it leads, as a save
+// through it would, and nothing is backed up or told.
+TEST_F(PelSettingsStartUpTest, ALinkThatLeadsNowhereGetsTheDefaultsWhereItLeads) {
+    const std::filesystem::path target = folder / "nowhere.xml";
+    std::filesystem::create_symlink(target, file);
+    StartSettings settings;
+    int told = 0;
+    EXPECT_EQ(settings.readSettingsOrWriteDefaults(file, [&](const PelSettings::Replacement&) { ++told; }),
+              PelSettings::LoadOutcome::DefaultsWritten);
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(backupsOf(file).empty());
+    EXPECT_EQ(std::filesystem::read_symlink(file), target);
+    EXPECT_EQ(readAll(target), defaults);
 }
