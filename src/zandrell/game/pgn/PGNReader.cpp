@@ -6,6 +6,7 @@
 #include <fstream>
 #include <istream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -149,11 +150,14 @@ struct PendingGame {
 
     // Sets the record up from the FEN tag (or the standard start), then plays every move token as
     // SAN. Throws the first failure: a bad FEN tag as PGNException, a move the record refuses with
-    // the record's own error.
-    void play() {
+    // the record's own error and the place of the move: (game <number>, line <line>: "<token>").
+    // number counts the games of the text from 1.
+    void play(std::size_t number) {
         if (fen) {
             try {
                 record.emplace(*fen);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (...) {
                 throw PGNException("Unreadable FEN tag in line " + std::to_string(fenLine) + ": " + *fen,
                                    std::current_exception());
@@ -162,12 +166,12 @@ struct PendingGame {
             record.emplace(board::Board(), game::Game::COLOR_WHITE);
         }
         for (const MoveLine& line : lines) {
-            forEachToken(line.text, [&](std::string_view token) { enter(token, line.number); });
+            forEachToken(line.text, [&](std::string_view token) { enter(token, number, line.number); });
         }
     }
 
 private:
-    void enter(std::string_view token, std::size_t lineNumber) {
+    void enter(std::string_view token, std::size_t gameNumber, std::size_t lineNumber) {
         if (startsWith(token, "*") || startsWith(token, "1-0") || startsWith(token, "0-1") ||
             startsWith(token, "1/2-1/2")) {
             return;
@@ -186,17 +190,25 @@ private:
         try {
             record->enterNextMove(std::string(token));
             logPosition();
-        } catch (const GameControllerException& e) {
+        } catch (GameControllerException& e) {
             log().info([&] {
                 return "PGN move \"" + std::string(token) + "\" in line " + std::to_string(lineNumber) +
                        " not readable: " + e.toString();
             });
+            e.appendToMessage(place(token, gameNumber, lineNumber));
             throw;
+        } catch (const std::bad_alloc&) {
+            throw; // no fault of the move: the reader tells it with the game's number
         } catch (...) {
-            throw PGNException("Unreadable move \"" + std::string(token) + "\" in line " +
-                                   std::to_string(lineNumber),
+            throw PGNException("Unreadable move " + place(token, gameNumber, lineNumber),
                                std::current_exception());
         }
+    }
+
+    // Where a move stands in the text: (game 3, line 172: "Qxf").
+    static std::string place(std::string_view token, std::size_t gameNumber, std::size_t lineNumber) {
+        return "(game " + std::to_string(gameNumber) + ", line " + std::to_string(lineNumber) + ": \"" +
+               std::string(token) + "\")";
     }
 
     // The game's PGN and FEN texts at fine level, as after every move entered into a game.
@@ -223,9 +235,6 @@ public:
             return;
         }
         ++lineNumber_;
-        if (!text.empty() && text.back() == '\r') {
-            text.remove_suffix(1);
-        }
         if (lineNumber_ == 1 && startsWith(text, "\xEF\xBB\xBF")) {
             text.remove_prefix(3); // the UTF-8 byte order mark some editors put first
         }
@@ -296,10 +305,19 @@ private:
 // Plays a game and hands its values to take. What is left of the pending game is freed with the
 // others after the read: freed as each game ends, it let the workers' heaps shrink between the
 // games, and the next games faulted far more pages in again.
+// Running out of memory on the way (playing the moves, or in take) is told as what it is, with the
+// game's number, never as a fault of the text.
+// The message is made beforehand: when memory has run out, making it could fail too.
 void playAndTake(std::unique_ptr<PendingGame>& game, std::size_t index, const PGNReader::Take& take) {
-    game->play();
-    PGNGame values(std::move(game->tags), std::move(*game->record));
-    take(index, std::move(values));
+    std::string outOfMemory = "Out of memory while reading game " + std::to_string(index + 1);
+    try {
+        game->play(index + 1);
+        PGNGame values(std::move(game->tags), std::move(*game->record));
+        take(index, std::move(values));
+    } catch (const std::bad_alloc&) {
+        game->record.reset();
+        throw PGNException(std::move(outOfMemory), std::current_exception());
+    }
 }
 
 // Games below this count are played on the calling thread alone.
@@ -346,6 +364,8 @@ void playAll(std::vector<std::unique_ptr<PendingGame>>& games, const PGNReader::
         }
     } catch (const std::system_error&) {
         // Fewer threads than asked for: the ones there are share the games.
+    } catch (const std::bad_alloc&) {
+        // The same, when there was no memory for the thread's start.
     }
     work();
     for (std::thread& thread : threads) {
@@ -360,14 +380,16 @@ void playAll(std::vector<std::unique_ptr<PendingGame>>& games, const PGNReader::
 
 void PGNReader::readText(std::string_view text, const Begin& begin, const Take& take) {
     Splitter splitter;
+    // A line ends in a line feed, a carriage return and line feed, or a carriage return alone (as
+    // older Mac files have it).
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
             end = text.size();
         }
         splitter.line(text.substr(start, end - start));
-        start = end + 1;
+        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
     }
     std::vector<std::unique_ptr<PendingGame>> pending = splitter.finish();
     begin(pending.size());
