@@ -6,9 +6,10 @@
 //   keep_all    PGN::importPGN, every game kept as a controller (what the load did before);
 //   keep_first  PGN::importFirstPGN, every game read and checked, the first one kept (the load now);
 //   pgn_extract /usr/games/pgn-extract -r -s: reads and checks every game, writes nothing. Its peak
-//               memory is the rusage of the child the helper starts it in (ru_maxrss), which takes
-//               in the small helper's own resident size at the start.
-// Reported per read: the time (manual time), peak_MB, games_per_s.
+//               memory is the rusage (ru_maxrss) of the process the helper child starts it in, which
+//               takes in the helper's own resident size at the start (about 4 MB): an upper bound.
+// Reported per read: the time of the read in the child (manual time), peak_MB, games_per_s. On one
+// core the reader still starts its workers (one per core of the machine); they share the one core.
 
 #include <benchmark/benchmark.h>
 
