@@ -15,6 +15,15 @@ BaseException::BaseException(std::exception_ptr cause) : cause_(std::move(cause)
     }
 }
 
+void BaseException::appendToMessage(std::string_view text) {
+    if (message_) {
+        *message_ += ' ';
+        *message_ += text;
+    } else {
+        message_ = std::string(text);
+    }
+}
+
 std::string BaseException::toString() const {
     std::string text(kind());
     if (message_) {

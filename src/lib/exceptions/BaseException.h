@@ -29,6 +29,10 @@ public:
     const std::optional<std::string>& getMessage() const noexcept { return message_; }
     // The cause given at construction; null when none was given.
     std::exception_ptr getCause() const noexcept { return cause_; }
+    // Adds a text to the message, after a blank; the text becomes the message when there is none.
+    // For a reader that knows where a failure arose: it adds the place and rethrows the same
+    // exception, whose kind and text stay as they were.
+    void appendToMessage(std::string_view text);
 
     // The one-line text form: the kind, and ": " plus the message when there is one.
     std::string toString() const;

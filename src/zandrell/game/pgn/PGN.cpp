@@ -27,6 +27,22 @@ Controllers readControllers(std::string_view text) {
     return controllers;
 }
 
+// The first game of a text as a controller, or null when the text holds none. Every game is still
+// read and checked, so the text reads or fails as a whole, but only the first one is kept: the
+// others are dropped on the thread that played them, and the read needs room for the games being
+// played, not for all of them.
+std::unique_ptr<GameController> readFirstController(std::string_view text) {
+    std::unique_ptr<GameController> first;
+    PGNReader::readText(
+        text, [](std::size_t) {},
+        [&](std::size_t index, PGNGame game) {
+            if (index == 0) {
+                first = PGN::toGameController(std::move(game));
+            }
+        });
+    return first;
+}
+
 } // namespace
 
 std::string PGN::exportPGN(const GameController& controller) {
@@ -55,19 +71,19 @@ Controllers PGN::importPGN(const std::string& text) {
 }
 
 std::unique_ptr<GameController> PGN::importFirstPGN(const std::string& text) {
-    auto games = importPGN(text);
-    if (games.empty()) {
+    auto first = readFirstController(text);
+    if (!first) {
         throw PGNException("No game found in PGN text");
     }
-    return std::move(games.front());
+    return first;
 }
 
 std::unique_ptr<GameController> PGN::importFirstPGN(const std::filesystem::path& file) {
-    auto games = importPGN(file);
-    if (games.empty()) {
+    auto first = readFirstController(PGNReader::readAll(file));
+    if (!first) {
         throw PGNException("No game found in file: " + file.string());
     }
-    return std::move(games.front());
+    return first;
 }
 
 std::unique_ptr<GameController> PGN::toGameController(PGNGame game) {

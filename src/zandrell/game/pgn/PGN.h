@@ -54,12 +54,16 @@ public:
         return importPGN(std::string(text));
     }
 
-    // The first game of a text; PGNException "No game found in PGN text" when it holds none.
+    // The first game of a text; PGNException "No game found in PGN text" when it holds none. Every
+    // game is read and checked as importPGN does, and the read fails as that one would, but only
+    // the first is kept: the memory needed is that of the games being played at a time, not that
+    // of every game.
     static std::unique_ptr<GameController> importFirstPGN(const std::string& text);
     static std::unique_ptr<GameController> importFirstPGN(const char* text) {
         return importFirstPGN(std::string(text));
     }
-    // The first game of a file; PGNException "No game found in file: <path>" when it holds none.
+    // The first game of a file, read as above; PGNException "No game found in file: <path>" when it
+    // holds none.
     static std::unique_ptr<GameController> importFirstPGN(const std::filesystem::path& file);
 
     // A controller of a read game: human players named by its White and Black tags, its record,

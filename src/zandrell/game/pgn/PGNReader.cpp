@@ -5,7 +5,7 @@
 #include <exception>
 #include <fstream>
 #include <istream>
-#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -116,6 +116,22 @@ TagPair readTagPair(std::string_view line, std::size_t lineNumber) {
     }
 }
 
+// Calls take(line, number) for every line of text, the first numbered first. A line ends in a
+// line feed, a carriage return and line feed, or a carriage return alone (as older Mac files have
+// it); the line end is not part of the line.
+template <typename Take> void forEachLine(std::string_view text, std::size_t first, Take take) {
+    std::size_t number = first;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        take(text.substr(start, end - start), number++);
+        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+    }
+}
+
 // One movetext line of a game: the text (a view into the whole input) and its line number.
 struct MoveLine {
     std::string_view text;
@@ -139,8 +155,17 @@ template <typename Take> void forEachToken(std::string_view text, Take take) {
     }
 }
 
-// One game as the splitter found it: its tags and its movetext lines; played into its record
-// afterwards, one game independent of the others.
+// The lines of one game as the splitter found them: from its first tag line up to the next game's
+// first tag line or the end of the input (a view into the whole input), and the number of its
+// first line.
+struct GameText {
+    std::string_view text;
+    std::size_t firstLine;
+};
+
+// One game read from its lines: its tags and its movetext lines, then played into its record; one
+// game independent of the others. Made on the thread that plays it, so that the games of a text
+// need no memory but their lines until they are played.
 struct PendingGame {
     PGNTags tags;
     std::optional<std::string> fen;
@@ -148,13 +173,35 @@ struct PendingGame {
     std::vector<MoveLine> lines;
     std::optional<game::Game> record;
 
+    // Reads the tag pairs and finds the movetext lines. Throws PGNException for a malformed tag
+    // pair line. All tag lines of a game come before its movetext: a tag line after movetext, or
+    // after the empty line that ends the tags, begins the next game.
+    explicit PendingGame(const GameText& game) {
+        forEachLine(game.text, game.firstLine, [&](std::string_view text, std::size_t number) {
+            if (!text.empty() && text.front() == '[') {
+                TagPair tag = readTagPair(text, number);
+                if (tag.name == "FEN") {
+                    fen = std::move(tag.value);
+                    fenLine = number;
+                } else {
+                    tags.set(tag.name, std::move(tag.value));
+                }
+            } else if (!isBlankLine(text)) {
+                lines.push_back({text, number});
+            }
+        });
+    }
+
     // Sets the record up from the FEN tag (or the standard start), then plays every move token as
     // SAN. Throws the first failure: a bad FEN tag as PGNException, a move the record refuses with
-    // the record's own error.
-    void play() {
+    // the record's own error and the place of the move: (game <number>, line <line>: "<token>").
+    // number counts the games of the text from 1.
+    void play(std::size_t number) {
         if (fen) {
             try {
                 record.emplace(*fen);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (...) {
                 throw PGNException("Unreadable FEN tag in line " + std::to_string(fenLine) + ": " + *fen,
                                    std::current_exception());
@@ -163,12 +210,12 @@ struct PendingGame {
             record.emplace(board::Board(), game::Game::COLOR_WHITE);
         }
         for (const MoveLine& line : lines) {
-            forEachToken(line.text, [&](std::string_view token) { enter(token, line.number); });
+            forEachToken(line.text, [&](std::string_view token) { enter(token, number, line.number); });
         }
     }
 
 private:
-    void enter(std::string_view token, std::size_t lineNumber) {
+    void enter(std::string_view token, std::size_t gameNumber, std::size_t lineNumber) {
         if (startsWith(token, "*") || startsWith(token, "1-0") || startsWith(token, "0-1") ||
             startsWith(token, "1/2-1/2")) {
             return;
@@ -187,17 +234,25 @@ private:
         try {
             record->enterNextMove(std::string(token));
             logPosition();
-        } catch (const GameControllerException& e) {
+        } catch (GameControllerException& e) {
             log().info([&] {
                 return "PGN move \"" + std::string(token) + "\" in line " + std::to_string(lineNumber) +
                        " not readable: " + e.toString();
             });
+            e.appendToMessage(place(token, gameNumber, lineNumber));
             throw;
+        } catch (const std::bad_alloc&) {
+            throw; // no fault of the move: the reader tells it with the game's number
         } catch (...) {
-            throw PGNException("Unreadable move \"" + std::string(token) + "\" in line " +
-                                   std::to_string(lineNumber),
+            throw PGNException("Unreadable move " + place(token, gameNumber, lineNumber),
                                std::current_exception());
         }
+    }
+
+    // Where a move stands in the text: (game 3, line 172: "Qxf").
+    static std::string place(std::string_view token, std::size_t gameNumber, std::size_t lineNumber) {
+        return "(game " + std::to_string(gameNumber) + ", line " + std::to_string(lineNumber) + ": \"" +
+               std::string(token) + "\")";
     }
 
     // The game's PGN and FEN texts at fine level, as after every move entered into a game.
@@ -214,93 +269,53 @@ private:
     }
 };
 
-// The reader's state machine over the lines of the whole text: finds the games, their tags and
-// their movetext lines. A failure (a malformed tag pair) ends the splitting; it is kept, so that
-// a failure of an earlier game can still be reported first, as a reading from the top would.
-class Splitter {
-public:
-    void line(std::string_view text) {
-        if (failure_) {
-            return;
+// The reader's state machine over the lines of the whole text: finds where each game begins and
+// ends. A tag line begins a game when there is none yet, or when the current game's tags have ended
+// (an empty line or movetext came after them); any other tag line belongs to the current game.
+// Movetext ends the tag section even without an empty line before it, so the next tag line begins
+// a new game instead of joining this one. Lines before the first tag line belong to no game.
+std::vector<GameText> splitGames(std::string_view text) {
+    std::vector<GameText> games;
+    int state = PGNReader::STATE_HEADER;
+    std::size_t start = std::string_view::npos; // of the current game in text
+    std::size_t firstLine = 0;
+    auto complete = [&](std::size_t end) {
+        if (start != std::string_view::npos) {
+            games.push_back({text.substr(start, end - start), firstLine});
         }
-        ++lineNumber_;
-        if (!text.empty() && text.back() == '\r') {
-            text.remove_suffix(1);
+    };
+    forEachLine(text, 1, [&](std::string_view line, std::size_t number) {
+        if (number == 1 && startsWith(line, "\xEF\xBB\xBF")) {
+            line.remove_prefix(3); // the UTF-8 byte order mark some editors put first
         }
-        if (lineNumber_ == 1 && startsWith(text, "\xEF\xBB\xBF")) {
-            text.remove_prefix(3); // the UTF-8 byte order mark some editors put first
-        }
-        if (!text.empty() && text.front() == '[') {
-            try {
-                tagLine(text);
-            } catch (...) {
-                failure_ = std::current_exception();
-                current_.reset();
+        const auto at = static_cast<std::size_t>(line.data() - text.data());
+        if (!line.empty() && line.front() == '[') {
+            if (start == std::string_view::npos || state == PGNReader::STATE_MOVES) {
+                complete(at);
+                start = at;
+                firstLine = number;
             }
-        } else if (isBlankLine(text)) {
-            if (state_ == PGNReader::STATE_HEADER) {
-                state_ = PGNReader::STATE_MOVES;
-            }
+            state = PGNReader::STATE_HEADER;
         } else {
-            // Movetext ends the tag section even without an empty line before it, so the next tag
-            // line begins a new game instead of joining this one. Moves before the first tag line
-            // belong to no game and are skipped.
-            state_ = PGNReader::STATE_MOVES;
-            if (current_) {
-                current_->lines.push_back({text, lineNumber_});
-            }
+            state = PGNReader::STATE_MOVES;
         }
+    });
+    complete(text.size());
+    return games;
+}
+
+// Reads a game from its lines, plays it and hands its values to take. Running out of memory on the
+// way (reading, playing the moves, or in take) is told as what it is, with the game's number, never
+// as a fault of the text; the message is made beforehand, since making it then could fail too.
+void playAndTake(const GameText& text, std::size_t index, const PGNReader::Take& take) {
+    std::string outOfMemory = "Out of memory while reading game " + std::to_string(index + 1);
+    try {
+        PendingGame game(text);
+        game.play(index + 1);
+        take(index, PGNGame(std::move(game.tags), std::move(*game.record)));
+    } catch (const std::bad_alloc&) {
+        throw PGNException(std::move(outOfMemory), std::current_exception());
     }
-
-    // The games found, in order; a game still open at the end of the input is kept, also when no
-    // empty line followed its tags.
-    std::vector<std::unique_ptr<PendingGame>> finish() {
-        completeCurrent();
-        return std::move(games_);
-    }
-
-    // The failure that ended the splitting, or null.
-    std::exception_ptr failure() const { return failure_; }
-
-private:
-    void tagLine(std::string_view text) {
-        if (current_ && state_ == PGNReader::STATE_MOVES) {
-            completeCurrent();
-        }
-        if (!current_) {
-            current_ = std::make_unique<PendingGame>();
-        }
-        TagPair tag = readTagPair(text, lineNumber_);
-        PendingGame& game = *current_;
-        if (tag.name == "FEN") {
-            game.fen = std::move(tag.value);
-            game.fenLine = lineNumber_;
-        } else {
-            game.tags.set(tag.name, std::move(tag.value));
-        }
-        state_ = PGNReader::STATE_HEADER;
-    }
-
-    void completeCurrent() {
-        if (current_) {
-            games_.push_back(std::move(current_));
-        }
-    }
-
-    int state_ = PGNReader::STATE_HEADER;
-    std::size_t lineNumber_ = 0;
-    std::unique_ptr<PendingGame> current_;
-    std::vector<std::unique_ptr<PendingGame>> games_;
-    std::exception_ptr failure_;
-};
-
-// Plays a game and hands its values to take. What is left of the pending game is freed with the
-// others after the read: freed as each game ends, it let the workers' heaps shrink between the
-// games, and the next games faulted far more pages in again.
-void playAndTake(std::unique_ptr<PendingGame>& game, std::size_t index, const PGNReader::Take& take) {
-    game->play();
-    PGNGame values(std::move(game->tags), std::move(*game->record));
-    take(index, std::move(values));
 }
 
 // Games below this count are played on the calling thread alone.
@@ -310,7 +325,7 @@ constexpr unsigned MAX_WORKERS = 16;
 // Plays every game and hands it to take. The games do not depend on each other and the rules keep
 // no state, so a file of many games is played on several threads; the outcome is that of playing
 // them in order: the first failing game (in file order) gives the failure.
-void playAll(std::vector<std::unique_ptr<PendingGame>>& games, const PGNReader::Take& take) {
+void playAll(const std::vector<GameText>& games, const PGNReader::Take& take) {
     const std::size_t count = games.size();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const auto workers = static_cast<unsigned>(
@@ -347,6 +362,8 @@ void playAll(std::vector<std::unique_ptr<PendingGame>>& games, const PGNReader::
         }
     } catch (const std::system_error&) {
         // Fewer threads than asked for: the ones there are share the games.
+    } catch (const std::bad_alloc&) {
+        // The same, when there was no memory for the thread's start.
     }
     work();
     for (std::thread& thread : threads) {
@@ -360,22 +377,14 @@ void playAll(std::vector<std::unique_ptr<PendingGame>>& games, const PGNReader::
 } // namespace
 
 void PGNReader::readText(std::string_view text, const Begin& begin, const Take& take) {
-    Splitter splitter;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        splitter.line(text.substr(start, end - start));
-        start = end + 1;
+    std::vector<GameText> games;
+    try {
+        games = splitGames(text);
+    } catch (const std::bad_alloc&) {
+        throw PGNException("Out of memory while reading the games", std::current_exception());
     }
-    std::vector<std::unique_ptr<PendingGame>> pending = splitter.finish();
-    begin(pending.size());
-    playAll(pending, take);
-    if (splitter.failure()) {
-        std::rethrow_exception(splitter.failure());
-    }
+    begin(games.size());
+    playAll(games, take);
 }
 
 std::vector<PGNGame> PGNReader::readText(std::string_view text) {

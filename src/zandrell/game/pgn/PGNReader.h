@@ -5,10 +5,12 @@
 // Read: tag pairs (Event, Site, Date, Round, White, Black, FEN; letter case counts; others are
 // skipped) and plain movetext: move numbers and result tokens are dropped and every other token is
 // played as SAN on the game's record, from the FEN tag's position or the standard start. A tag line
-// after movetext begins the next game. Comments, variations and annotation glyphs are not
-// understood: they end the read with the SAN reader's error. A text of many games is played on
-// several threads at once; the games returned, and the failure raised, are those of a reading from
-// the top.
+// after movetext begins the next game. A line ends in LF, CR LF or a lone CR. Comments, variations
+// and annotation glyphs are not understood: they end the read with the SAN reader's error, its text
+// followed by where the move stands: (game 3, line 172: "Qxf"), games counted from 1. Running out
+// of memory is PGNException "Out of memory while reading game <n>" with the std::bad_alloc as its
+// cause, never a fault of the text. A text of many games is played on several threads at once; the
+// games returned, and the failure raised, are those of a reading from the top.
 
 #include <cstddef>
 #include <filesystem>

@@ -75,6 +75,13 @@ void appendMovetext(std::string& out, const game::Game& game, const std::string&
         }
         mover = game::GameTools::switchColor(mover);
     }
+    // The result token is a token as the moves are: it goes on a line of its own when it would
+    // pass the width.
+    if (line.size() + result.size() > PGNWriter::MAX_LINE_LENGTH) {
+        out += line;
+        out += '\n';
+        line.clear();
+    }
     out += line;
     out += result;
 }

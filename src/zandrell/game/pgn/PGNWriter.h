@@ -7,7 +7,8 @@
 // position; an empty line; the moves as SAN with move numbers ("1.e4 e5 2.Nf3 "), counted from the
 // first position's full-move number, a first move by Black numbered with "..." ("2... Qg5 3.Nxg5 "),
 // a line broken before the token that would pass 78 characters; the result token ("*", "1-0",
-// "0-1", "1/2-1/2") without a line end after it. Inside tag values '"' and '\' are written as \"
+// "0-1", "1/2-1/2", broken onto a line of its own as any token would be) without a line end after
+// it. Inside tag values '"' and '\' are written as \"
 // and \\.
 
 #include <cstddef>

@@ -244,12 +244,39 @@ TEST(PGNReader, MovetextFormsReadTheSameMoves) {
     }
 }
 
-TEST(PGNReader, WindowsLineEndsAreRead) {
-    const Games games = PGN::importPGN(
-        "[White \"A\"]\r\n[Black \"B\"]\r\n\r\n1.e4 e5 *\r\n\r\n[White \"C\"]\r\n\r\n1.d4 *\r\n");
-    ASSERT_EQ(games.size(), 2u);
-    EXPECT_EQ(blackName(*games[0]), "B");
-    EXPECT_EQ(sanMoves(*games[1]), Sans{"d4"});
+// A line ends in a line feed, in a carriage return and line feed (Windows), or in a carriage
+// return alone (older Mac files), in a text and in a file; the line numbers of errors count them.
+TEST(PGNReader, LineEndsOfEveryKindAreRead) {
+    const std::string text = "[White \"A\"]\n[Black \"B\"]\n\n1.e4 e5 *\n\n[White \"C\"]\n\n1.d4 *\n\n"
+                             "[White \"E\"]\n\n1.c4 c5\n2.Nc3 *\n";
+    const auto folder = tests::TempHome::makeFolder("pgn-line-ends");
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF");
+        std::string ended;
+        for (char c : text) {
+            ended += c == '\n' ? end : std::string(1, c);
+        }
+        const auto file = folder / "ended.pgn";
+        std::ofstream(file, std::ios::binary) << ended;
+        for (const Games& games : {PGN::importPGN(ended), PGN::importPGN(file)}) {
+            ASSERT_EQ(games.size(), 3u);
+            EXPECT_EQ(whiteName(*games[0]), "A");
+            EXPECT_EQ(blackName(*games[0]), "B");
+            EXPECT_EQ(sanMoves(*games[0]), (Sans{"e4", "e5"}));
+            EXPECT_EQ(whiteName(*games[1]), "C");
+            EXPECT_EQ(sanMoves(*games[1]), Sans{"d4"});
+            EXPECT_EQ(whiteName(*games[2]), "E");
+            EXPECT_EQ(sanMoves(*games[2]), (Sans{"c4", "c5", "Nc3"}));
+        }
+        std::string broken = ended;
+        broken.replace(broken.find("2.Nc3"), 5, "2.Ke3");
+        try {
+            PGN::importPGN(broken);
+            FAIL() << "read";
+        } catch (const game::GameIllegalMoveException& e) {
+            EXPECT_TRUE(messageOf(e).ends_with(" (game 3, line 13: \"Ke3\")")) << messageOf(e);
+        }
+    }
 }
 
 TEST(PGNReader, ByteOrderMarkBeforeTheFirstTagIsSkipped) {
@@ -384,6 +411,76 @@ TEST(PGNReader, UnreadableMovetextEndsTheWholeRead) {
         PGN::importPGN("[White \"A\"]\n\n1.e4 e5 2.Ke3 *\n");
         FAIL() << "read";
     } catch (const game::GameIllegalMoveException&) {
+    }
+}
+
+// A move that does not read keeps the kind and the text of the error the record gave for it, and
+// adds where it stands: the game's number in the text, the line and the token as read.
+TEST(PGNReader, UnreadableMoveSaysWhereItStands) {
+    struct Case {
+        const char* name;
+        std::string token;
+    };
+    const std::vector<Case> cases = {
+        {"comment", "{best}"},    {"castling with zeros", "0-0"},
+        {"truncated", "Qxf"},     {"illegal", "Ke3"},
+        {"variation", "(4.d3)"},  {"annotation glyph", "$1"},
+        {"no such piece", "Zf3"}, {"square off the board", "Ni9"},
+        {"empty comment", "{}"},  {"pawn to the eighth rank without a piece", "e8"},
+    };
+    const Sans before = {"e4", "e5", "Nf3", "Nc6", "Bc4", "Bc5"};
+    const std::string good = "[White \"A\"]\n\n1.e4 e5 *\n\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the record itself says of the token, after the same moves.
+        std::string kind;
+        std::string message;
+        game::Game direct(board::Board(), game::Game::COLOR_WHITE);
+        for (const std::string& san : before) {
+            direct.enterNextMove(san);
+        }
+        try {
+            direct.enterNextMove(c.token);
+            FAIL() << "the record took " << c.token;
+        } catch (const GameControllerException& e) {
+            kind = std::string(e.kind());
+            message = messageOf(e);
+        }
+        const std::string text = good + good +
+                                 "[White \"C\"]\n[Black \"D\"]\n\n1.e4 e5 2.Nf3 Nc6\n3.Bc4 Bc5 4." + c.token +
+                                 " *\n";
+        try {
+            PGN::importPGN(text);
+            FAIL() << "read";
+        } catch (const GameControllerException& e) {
+            EXPECT_EQ(e.kind(), kind);
+            EXPECT_EQ(messageOf(e), message + " (game 3, line 13: \"" + c.token + "\")");
+        }
+    }
+}
+
+// The first game alone: every game is still read and checked, so a text that does not read gives
+// the same failure as reading every game does.
+TEST(PGNReader, FirstGameAloneIsKeptAfterEveryGameIsChecked) {
+    const std::string good = "[White \"A\"]\n[Black \"B\"]\n\n1.e4 e5 *\n\n[White \"C\"]\n\n1.d4 *\n\n";
+    const auto first = PGN::importFirstPGN(good);
+    EXPECT_EQ(whiteName(*first), "A");
+    EXPECT_EQ(sanMoves(*first), (Sans{"e4", "e5"}));
+    for (const std::string broken : {"[White \"E\"]\n\n1.c4 Ke7 *\n", "[White]\n\n1.c4 *\n"}) {
+        SCOPED_TRACE(broken);
+        std::string all;
+        try {
+            PGN::importPGN(good + broken);
+            FAIL() << "read";
+        } catch (const GameControllerException& e) {
+            all = e.toString();
+        }
+        try {
+            PGN::importFirstPGN(good + broken);
+            FAIL() << "read";
+        } catch (const GameControllerException& e) {
+            EXPECT_EQ(e.toString(), all);
+        }
     }
 }
 

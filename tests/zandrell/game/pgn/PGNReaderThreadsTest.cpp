@@ -1,5 +1,6 @@
 // The reader plays the games of a long text on several threads: the games come back in file
-// order, and of several broken games the first one in the file gives the failure.
+// order, and of several broken games the first one in the file gives the failure, also when only
+// the first game is kept.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "zandrell/game/ControlTestSupport.h"
 #include "zandrell/game/GameController.h"
+#include "zandrell/game/GameControllerException.h"
 #include "zandrell/game/game/GameIllegalMoveException.h"
 #include "zandrell/game/pgn/PGN.h"
 #include "zandrell/game/pgn/PGNException.h"
@@ -58,6 +60,9 @@ std::string fileText(const std::vector<std::pair<std::size_t, std::string>>& bro
 }
 
 TEST(PGNReaderThreads, ManyGamesComeBackInFileOrder) {
+    const auto first = PGN::importFirstPGN(fileText());
+    EXPECT_EQ(testsupport::sanMoves(*first), written().moves[0]);
+    EXPECT_EQ(first->getPlayerWhite()->getPlayerName(), "Player 0");
     const auto games = PGN::importPGN(fileText());
     ASSERT_EQ(games.size(), GAMES);
     for (std::size_t i = 0; i < GAMES; ++i) {
@@ -75,22 +80,38 @@ TEST(PGNReaderThreads, FirstBrokenGameInTheFileGivesTheFailure) {
         const char* name;
         std::vector<std::pair<std::size_t, std::string>> broken;
         bool illegalMoveFirst;
+        const char* place; // in the failure's text
     };
     const std::vector<Case> cases = {
-        {"illegal move, then bad FEN", {{17, illegal}, {70, badFen}}, true},
-        {"bad FEN, then illegal move", {{9, badFen}, {80, illegal}}, false},
-        {"illegal move, then malformed tag", {{30, illegal}, {60, badTag}}, true},
-        {"malformed tag, then illegal move", {{5, badTag}, {60, illegal}}, false},
+        {"illegal move, then bad FEN", {{17, illegal}, {70, badFen}}, true, "(game 18, line "},
+        {"bad FEN, then illegal move", {{9, badFen}, {80, illegal}}, false, "Unreadable FEN tag in line "},
+        {"illegal move, then malformed tag", {{30, illegal}, {60, badTag}}, true, "(game 31, line "},
+        {"malformed tag, then illegal move",
+         {{5, badTag}, {60, illegal}},
+         false,
+         "Malformed tag pair in line "},
+        {"two illegal moves", {{40, illegal}, {41, illegal}}, true, "(game 41, line "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::string failure;
         try {
             PGN::importPGN(fileText(c.broken));
             FAIL() << "read";
-        } catch (const game::GameIllegalMoveException&) {
+        } catch (const game::GameIllegalMoveException& e) {
             EXPECT_TRUE(c.illegalMoveFirst);
-        } catch (const PGNException&) {
+            failure = e.toString();
+        } catch (const PGNException& e) {
             EXPECT_FALSE(c.illegalMoveFirst);
+            failure = e.toString();
+        }
+        EXPECT_NE(failure.find(c.place), std::string::npos) << failure;
+        // Keeping only the first game, the read checks every game all the same and fails alike.
+        try {
+            PGN::importFirstPGN(fileText(c.broken));
+            FAIL() << "read";
+        } catch (const GameControllerException& e) {
+            EXPECT_EQ(e.toString(), failure);
         }
     }
 }

@@ -206,23 +206,41 @@ TEST(PGNWriter, LongMovetextBreaksBeforeTheTokenThatWouldPass78) {
     }
 }
 
-// However long the game, no line of movetext passes 78 characters, every line but the last ends
-// in a blank, and each break was needed: the next line's first token would not have fitted.
+// However long the game, no line of movetext passes 78 characters (the last, with the result
+// token, neither), every line but the last ends in a blank, and each break was needed: the next
+// line's first token (a move or the result) would not have fitted. Random games, many of them
+// finished, and a mate whose moves fill the line to 78 so that its result needs a line of its own.
 TEST(PGNWriter, EveryBreakOfALongMovetextIsNeeded) {
+    std::vector<std::unique_ptr<GameController>> games;
     std::mt19937 random(20240611);
-    GameController controller;
-    testsupport::playRandomGame(controller, random, 160);
-    ASSERT_GT(controller.getGame().getHistoryMoves().size(), 60u);
-    const std::vector<std::string> rows = lines(movetext(PGN::exportPGN(controller)));
-    ASSERT_GT(rows.size(), 3u);
-    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
-        SCOPED_TRACE(rows[i]);
-        EXPECT_LE(rows[i].size(), 78u);
-        EXPECT_EQ(rows[i].back(), ' ');
-        const std::size_t firstToken = rows[i + 1].find(' ') + 1;
-        EXPECT_GT(rows[i].size() + firstToken, 78u);
+    for (int i = 0; i < 40; ++i) {
+        games.push_back(std::make_unique<GameController>());
+        testsupport::playRandomGame(*games.back(), random, i == 0 ? 160 : 400);
     }
-    EXPECT_LE(rows.back().size(), 78u + 7u); // the result token comes after the last move's blank
+    ASSERT_GT(games.front()->getGame().getHistoryMoves().size(), 60u);
+    games.push_back(std::make_unique<GameController>());
+    playSan(*games.back(), {"e4", "Nf6", "Ne2", "Nd5", "Ng3", "b6", "Ke2", "a6", "b3", "g6", "h3", "f5",
+                            "Ba3", "g5", "Ke1", "f4", "Qh5"});
+    EXPECT_EQ(movetext(PGN::exportPGN(*games.back())),
+              "1.e4 Nf6 2.Ne2 Nd5 3.Ng3 b6 4.Ke2 a6 5.b3 g6 6.h3 f5 7.Ba3 g5 8.Ke1 f4 9.Qh5# \n1-0");
+    int resultAlone = 0;
+    for (const auto& game : games) {
+        const std::vector<std::string> rows = lines(movetext(PGN::exportPGN(*game)));
+        ASSERT_FALSE(rows.empty());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i]);
+            EXPECT_LE(rows[i].size(), 78u);
+            if (i + 1 == rows.size()) {
+                break;
+            }
+            EXPECT_EQ(rows[i].back(), ' ');
+            const std::size_t blank = rows[i + 1].find(' ');
+            const std::size_t firstToken = blank == std::string::npos ? rows[i + 1].size() : blank + 1;
+            EXPECT_GT(rows[i].size() + firstToken, 78u);
+        }
+        resultAlone += rows.size() > 1 && rows.back().find(' ') == std::string::npos ? 1 : 0;
+    }
+    EXPECT_GE(resultAlone, 1); // the mate at least
 }
 
 TEST(PGNWriter, StandardStartHasNoSetUpTags) {

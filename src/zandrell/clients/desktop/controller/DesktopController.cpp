@@ -430,7 +430,7 @@ void DesktopController::loadGame(const std::filesystem::path& file) {
     gui::Desktop& window = requireDesktop(desktop_);
     std::vector<GameControllerPtr> games;
     try {
-        games = game::pgn::PGN::importPGN(file);
+        games.push_back(game::pgn::PGN::importFirstPGN(file)); // every game checked, the first kept
     } catch (const std::exception&) {
         // Unreadable text of any kind: the game on the board stays.
         log.severe(LOAD_FAILED, std::current_exception());

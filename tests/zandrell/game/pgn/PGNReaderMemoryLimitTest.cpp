@@ -1,0 +1,166 @@
+// The PGN reader under an address-space limit (RLIMIT_AS), in a forked child: running out of memory
+// is told as what it is, with the game's number, never as a bad move; and a read that keeps only
+// the first game fits where keeping every game does not. The sanitizers reserve far more address
+// space than any limit leaves and end the process on a failed allocation instead of throwing, so
+// these tests skip under them; ./dev test runs them in a build without sanitizers.
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lib/exceptions/BaseException.h"
+#include "zandrell/game/ControlTestSupport.h"
+#include "zandrell/game/GameController.h"
+#include "zandrell/game/pgn/PGN.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PEL_NO_ADDRESS_SPACE_LIMIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define PEL_NO_ADDRESS_SPACE_LIMIT 1
+#endif
+#endif
+
+namespace pelworth::zandrell::game::pgn {
+namespace {
+
+// This process's address space in bytes (VmSize), or 0.
+rlim_t addressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return static_cast<rlim_t>(std::strtoull(line.c_str() + 7, nullptr, 10)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// Runs read in a forked child whose address space may grow by extra bytes only, and gives what it
+// returned, or the chain text of what it threw ("PGNException: ...\nCaused by: ..."); "child ended
+// abnormally" when the child did not end by itself. The child ends with _exit.
+[[maybe_unused]] std::string readUnderAddressSpaceLimit(rlim_t extra,
+                                                        const std::function<std::string()>& read) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string said;
+        // One malloc arena for all threads: a thread's own arena reserves 64 MB of address space, and
+        // a thread that gets none under the limit takes a mapping of its own for every allocation.
+        ::mallopt(M_ARENA_MAX, 1);
+        const rlim_t inUse = addressSpaceInUse();
+        const rlimit limit{inUse + extra, inUse + extra};
+        if (inUse == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
+            said = "setrlimit failed";
+        } else {
+            try {
+                said = read();
+            } catch (...) {
+                said = lib::exceptions::BaseException::chainText(std::current_exception());
+            }
+        }
+        for (std::size_t sent = 0; sent < said.size();) {
+            const ssize_t n = ::write(channel[1], said.data() + sent, said.size() - sent);
+            if (n <= 0) {
+                break;
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    if (child < 0) {
+        ::close(channel[0]);
+        return "no fork";
+    }
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "child ended abnormally";
+    }
+    return said;
+}
+
+// 6,000 games of up to 120 plies (40 distinct random games, repeated): a few MB of text, several
+// hundred MB as game records.
+[[maybe_unused]] const std::string& largeText() {
+    static const std::string text = [] {
+        std::mt19937 random(4711);
+        std::vector<std::string> games;
+        for (int i = 0; i < 40; ++i) {
+            GameController game;
+            testsupport::playRandomGame(game, random, 120);
+            games.push_back(PGN::exportPGN(game));
+        }
+        std::string all;
+        for (int i = 0; i < 6000; ++i) {
+            all += games[static_cast<std::size_t>(i % 40)] + "\n\n";
+        }
+        return all;
+    }();
+    return text;
+}
+
+// Room for the thread stacks of the reader's workers (at most 16 of 8 MB) and the games being
+// played, far less than every game kept.
+constexpr rlim_t LIMIT = 200u << 20;
+
+TEST(PGNReaderMemoryLimit, RunningOutOfMemoryIsToldAsSuchWithTheGame) {
+#ifdef PEL_NO_ADDRESS_SPACE_LIMIT
+    GTEST_SKIP() << "no address-space limit under a sanitizer";
+#else
+    const std::string& text = largeText();
+    const std::string said = readUnderAddressSpaceLimit(
+        LIMIT, [&] { return "read " + std::to_string(PGN::importPGN(text).size()) + " games"; });
+    EXPECT_EQ(said.rfind("PGNException: Out of memory while reading game ", 0), 0u) << said;
+    EXPECT_NE(said.find("Caused by: std::exception: std::bad_alloc"), std::string::npos) << said;
+    for (const char* badMove : {"Unreadable", "No unique move", "Illegal move"}) {
+        EXPECT_EQ(said.find(badMove), std::string::npos) << said;
+    }
+#endif
+}
+
+TEST(PGNReaderMemoryLimit, KeepingTheFirstGameFitsWhereKeepingEveryGameDoesNot) {
+#ifdef PEL_NO_ADDRESS_SPACE_LIMIT
+    GTEST_SKIP() << "no address-space limit under a sanitizer";
+#else
+    const std::string& text = largeText();
+    const std::string said = readUnderAddressSpaceLimit(LIMIT, [&] {
+        return "read " + std::to_string(testsupport::sanMoves(*PGN::importFirstPGN(text)).size()) + " plies";
+    });
+    GameController first;
+    std::mt19937 random(4711);
+    testsupport::playRandomGame(first, random, 120);
+    EXPECT_EQ(said, "read " + std::to_string(first.getGame().getHistoryMoves().size()) + " plies");
+    // A broken last game still fails the read there, as the text's own fault.
+    const std::string broken = text + "[White \"X\"]\n\n1.e4 e5 2.Ke3 *\n";
+    const std::string failed =
+        readUnderAddressSpaceLimit(LIMIT, [&] { return PGN::importFirstPGN(broken) ? "read" : "none"; });
+    EXPECT_EQ(failed.rfind("GameIllegalMoveException: ", 0), 0u) << failed;
+    EXPECT_NE(failed.find("(game 6001, line "), std::string::npos) << failed;
+#endif
+}
+
+} // namespace
+} // namespace pelworth::zandrell::game::pgn
