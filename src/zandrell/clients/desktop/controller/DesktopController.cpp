@@ -428,21 +428,17 @@ void DesktopController::saveGame(const std::filesystem::path& file) {
 
 void DesktopController::loadGame(const std::filesystem::path& file) {
     gui::Desktop& window = requireDesktop(desktop_);
-    std::vector<GameControllerPtr> games;
+    GameControllerPtr first;
     try {
-        games.push_back(game::pgn::PGN::importFirstPGN(file)); // every game checked, the first kept
+        // Every game is read and checked, the first alone kept; a file without a game fails too.
+        first = game::pgn::PGN::importFirstPGN(file);
     } catch (const std::exception&) {
         // Unreadable text of any kind: the game on the board stays.
         log.severe(LOAD_FAILED, std::current_exception());
         showMessage(fileFailureText(LOAD_FAILED, file, std::current_exception()));
         return;
     }
-    if (games.empty() || !games.front()) {
-        log.severe(std::string(LOAD_FAILED) + " No game in " + file.string());
-        showMessage(std::string(LOAD_FAILED) + "\n" + file.string() + "\n" + NO_GAME_IN_FILE);
-        return;
-    }
-    replaceGame(std::move(games.front()));
+    replaceGame(std::move(first));
     window.gameLoaded();
     window.openInterface();
 }

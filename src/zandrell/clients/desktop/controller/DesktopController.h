@@ -67,8 +67,7 @@ public:
     static constexpr const char* SAVE_FAILED = "Save failed!";
     static constexpr const char* LOAD_FAILED = "Load failed!";
     // The two above are the first line of their message; the file and the reason follow, one line
-    // each. The reason when a file holds no game:
-    static constexpr const char* NO_GAME_IN_FILE = "No game in the file";
+    // each.
     // Shown when a search cannot be started, followed by a line break and the reason.
     static constexpr const char* ENGINE_START_FAILED = "The engine could not be started!";
     // Shown when a search ended without a move that could be entered.

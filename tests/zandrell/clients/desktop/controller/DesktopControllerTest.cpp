@@ -57,7 +57,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 // The text of the failure with which the PGN reader refuses the file.
 std::string readerText(const std::filesystem::path& file) {
     try {
-        pelworth::zandrell::game::pgn::PGN::importPGN(file);
+        pelworth::zandrell::game::pgn::PGN::importFirstPGN(file);
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -510,12 +510,8 @@ TEST(DesktopControllerTest, LoadMakesTheFirstGameCurrentOrLeavesTheGameOnTheBoar
         ASSERT_EQ(lines.size(), 3u) << name;
         EXPECT_EQ(lines[0], "Load failed!") << name;
         EXPECT_EQ(lines[1], file.string()) << name;
-        std::string reason = DesktopController::NO_GAME_IN_FILE;
-        if (std::string(name) != "empty.pgn" && std::string(name) != "missing.pgn") {
-            reason = readerText(file);
-        }
         if (std::string(name) != "missing.pgn") {
-            EXPECT_EQ(lines[2], reason) << name;
+            EXPECT_EQ(lines[2], readerText(file)) << name;
         } else {
             EXPECT_FALSE(lines[2].empty());
         }
