@@ -278,9 +278,9 @@ void XBoardInterface::dropGame() {
         return;
     }
     // Once the listener is removed (which waits for a notification in progress), no move of the
-    // old game reaches the interface; its search is then stopped and its result dropped.
+    // old game reaches the interface; destroying the controller stops its search and drops its
+    // result.
     gameController_->removeGameControllerListener(*this);
-    gameController_->engineMoveNow();
     gameController_.reset();
 }
 

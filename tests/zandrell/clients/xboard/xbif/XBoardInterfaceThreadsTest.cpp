@@ -1,10 +1,13 @@
 // The protocol loop with a scripted engine: what it writes for each kind of line, the texts it logs,
 // the game-end lines, and the meeting of the main thread and the engine threads (a move written
-// while the next line is read, searches stopped by "new" and "quit").
+// while the next line is read, searches stopped by "new", "quit" and a move read while they run).
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zandrell/clients/xboard/xbif/InterfaceHarness.h"
@@ -29,6 +32,18 @@ void expectReplies(InterfaceRun& run, const std::vector<std::pair<std::string, s
         }
         EXPECT_EQ(run.next(), expected) << "after " << sent;
     }
+}
+
+// Polls the condition until it holds or the limit (a guard against a hang) has passed.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
 }
 
 } // namespace
@@ -395,6 +410,29 @@ TEST(XBoardInterfaceThreadsTest, NewGameDropsTheSearchOfTheGameItReplaces) {
     EXPECT_EQ(run.output().all(), (std::vector<std::string>{featureLine, "move d2d4"}));
 }
 
+TEST(XBoardInterfaceThreadsTest, MoveReadDuringASearchStopsThatSearchAndDropsItsMove) {
+    InterfaceRun run;
+    // The searches wait for their scripted moves, or else for a stop. The first one (Black's answer
+    // to e2e4) gets none; e7e5 arrives while it runs, and the second search plays White.
+    ASSERT_EQ(run.next(), featureLine);
+    run.send("new");
+    run.send("st 600");
+    run.send("e2e4");
+    ASSERT_TRUE(run.script().waitStarted(1));
+    run.send("e7e5");
+    ASSERT_TRUE(run.script().waitStarted(2));
+    // The first search ends and its answer is dropped well within its ten minutes and the scripted
+    // engine's own guard of a minute; the second one still waits for its move.
+    const std::string dropped = "Engine result dropped: the game changed during the search.";
+    ASSERT_TRUE(waitUntil([&] { return run.log().count(dropped) == 1; }, 30s));
+    EXPECT_EQ(run.script().ended(), 1);
+    run.script().setMove(2, "g1f3");
+    EXPECT_EQ(run.next(), "move g1f3");
+    run.send("quit");
+    ASSERT_TRUE(run.finish());
+    EXPECT_EQ(run.output().all(), (std::vector<std::string>{featureLine, "move g1f3"}));
+}
+
 TEST(XBoardInterfaceThreadsTest, EngineThatCannotBeCreatedCostsTheLineOnly) {
     InterfaceRun run([](auto& settings) { settings.ENGINE = "no.such.Engine"; });
     ASSERT_EQ(run.next(), featureLine);
@@ -446,6 +484,35 @@ TEST(XBoardInterfaceThreadsTest, BuiltInEngineAnswersThroughTheLoopAndStopsOnNew
     run.send("new");
     run.send("st 600");
     run.send("go");
+    run.send("quit");
+    ASSERT_TRUE(run.finish(120s));
+    EXPECT_EQ(run.output().unread(), std::vector<std::string>{});
+}
+
+TEST(XBoardInterfaceThreadsTest, BuiltInEngineStopsTheSearchThatAMoveReadMadeStale) {
+    EngineSettings engine;
+    engine.GAME_MODE = EngineSettings::GAME_MODE_FIXED_DEPTH;
+    engine.FIXED_DEPTH = 2;
+    engine.writeSettingsToXml(EngineSettings::settingsPath("interface-builtin-stale.xml"));
+    InterfaceRun run([](auto& settings) {
+        settings.ENGINE = pelworth::zandrell::game::player::EngineRegistry::ZANDRELL_ENGINE;
+        settings.ENGINE_SETTINGS = "interface-builtin-stale.xml";
+    });
+    ASSERT_EQ(run.next(), featureLine);
+    run.send("new");
+    // Ten minutes for Black's answer to e2e4, which e7e5 makes stale at once; White then searches
+    // two plies.
+    run.send("st 600");
+    run.send("e2e4");
+    run.send("sd 2");
+    run.send("e7e5");
+    const auto reply = run.next(120s);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->rfind("move ", 0), 0u) << *reply;
+    // The stale search ended long before its ten minutes, and its move was not written.
+    ASSERT_TRUE(waitUntil(
+        [&] { return run.log().count("Engine result dropped: the game changed during the search.") == 1; },
+        120s));
     run.send("quit");
     ASSERT_TRUE(run.finish(120s));
     EXPECT_EQ(run.output().unread(), std::vector<std::string>{});
