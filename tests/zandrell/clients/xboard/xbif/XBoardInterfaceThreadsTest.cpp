@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -368,6 +369,64 @@ TEST(XBoardInterfaceThreadsTest, TimeCommandsSetTheEngineOfTheCurrentGameOnly) {
         const auto fresh = run.script().searches().at(1).settings;
         EXPECT_EQ(fresh.GAME_MODE, defaults.GAME_MODE);
         EXPECT_EQ(fresh.FIXED_DEPTH, defaults.FIXED_DEPTH);
+    }
+}
+
+TEST(XBoardInterfaceThreadsTest, WholeGameLevelGivesEachSearchWhatIsLeftOfIt) {
+    struct Case {
+        const char* level;
+        int moves;
+        int first;
+        // After a first search that took 20 seconds of the loop's clock.
+        int second;
+    };
+    const Case cases[] = {
+        {"level 0 1 0", 0, 60, 40},      {"level 0 2 12", 0, 120, 112},
+        {"level 0 0:30 0.5", 0, 30, 10}, // 10.5 left, in whole seconds
+        {"level 0 0:10 0", 0, 10, 0},    // overdrawn: the search stops after its first depth
+        {"level 40 5 0", 40, 300, 300},  // a repeating time control is not counted down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::atomic<long long> micros{0};
+        InterfaceRun run({}, [&] {
+            return pelworth::zandrell::clients::xboard::xbif::XBoardGameClock::TimePoint(
+                std::chrono::microseconds(micros.load()));
+        });
+        ASSERT_EQ(run.next(), featureLine);
+        run.send("new");
+        run.send(c.level);
+        run.send("time 1"); // the interface's clock lines are not read
+        run.send("otim 1");
+        run.send("e2e4");
+        ASSERT_TRUE(run.script().waitStarted(1));
+        micros += 20'000'000;
+        run.script().setMove(1, "e7e5");
+        ASSERT_EQ(run.next(), "move e7e5");
+        micros += 50'000'000; // the opponent's thinking costs the engine nothing
+        run.script().setMove(2, "b8c6");
+        run.send("g1f3");
+        ASSERT_EQ(run.next(), "move b8c6");
+        // The whole-game time belongs to that game: the next one plays with the start players.
+        run.send("new");
+        run.script().setMove(3, "e2e4");
+        run.send("go");
+        ASSERT_EQ(run.next(), "move e2e4");
+        run.send("quit");
+        ASSERT_TRUE(run.finish());
+
+        const auto searches = run.script().searches();
+        ASSERT_EQ(searches.size(), 3u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(searches[i].settings.GAME_MODE, EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVES);
+            EXPECT_EQ(searches[i].settings.FIXED_TIME_PER_MOVES_MOVE_COUNT, c.moves);
+        }
+        EXPECT_EQ(searches[0].settings.FIXED_TIME_PER_MOVES_SECONDS, c.first);
+        EXPECT_EQ(searches[1].settings.FIXED_TIME_PER_MOVES_SECONDS, c.second);
+        const EngineSettings defaults;
+        EXPECT_EQ(searches[2].settings.FIXED_TIME_PER_MOVES_MOVE_COUNT,
+                  defaults.FIXED_TIME_PER_MOVES_MOVE_COUNT);
+        EXPECT_EQ(searches[2].settings.FIXED_TIME_PER_MOVES_SECONDS, defaults.FIXED_TIME_PER_MOVES_SECONDS);
     }
 }
 
