@@ -326,8 +326,11 @@ std::optional<double> Engine::moveTimeSeconds(const EngineSettings& settings) {
         return static_cast<double>(settings.FIXED_TIME_PER_MOVE) - settings.TIME_HOLE;
     }
     if (settings.GAME_MODE == EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVES) {
-        const int32_t count =
-            settings.FIXED_TIME_PER_MOVES_MOVE_COUNT > 0 ? settings.FIXED_TIME_PER_MOVES_MOVE_COUNT : 40;
+        const int32_t count = settings.FIXED_TIME_PER_MOVES_MOVE_COUNT;
+        if (count <= 0) {
+            return static_cast<double>(settings.FIXED_TIME_PER_MOVES_SECONDS) * WHOLE_GAME_SHARE -
+                   settings.TIME_HOLE;
+        }
         return static_cast<double>(settings.FIXED_TIME_PER_MOVES_SECONDS / count) - settings.TIME_HOLE;
     }
     return std::nullopt;

@@ -98,8 +98,12 @@ public:
     // The time the timer of a search with these settings waits, in seconds: absent for game modes
     // other than 1 and 2 (no timer). Game mode 1: FIXED_TIME_PER_MOVE - TIME_HOLE; game mode 2:
     // FIXED_TIME_PER_MOVES_SECONDS / FIXED_TIME_PER_MOVES_MOVE_COUNT (whole seconds, truncated)
-    // - TIME_HOLE, where a move count of 0 or less counts as 40 moves.
+    // - TIME_HOLE. A move count of 0 or less is a time for the whole rest of the game, held in
+    // FIXED_TIME_PER_MOVES_SECONDS: the move takes the share WHOLE_GAME_SHARE of it (not truncated)
+    // - TIME_HOLE, so that a front-end that gives each search what is left never runs out.
     static std::optional<double> moveTimeSeconds(const EngineSettings& settings);
+    // A move of a whole-game time takes this part of the time left (a fortieth).
+    static constexpr double WHOLE_GAME_SHARE = 1.0 / 40;
 
 protected:
     // A new engine: running, no settings, no position, no result, no listener.

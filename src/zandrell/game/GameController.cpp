@@ -134,10 +134,13 @@ GameController::GameController()
                      std::make_shared<player::PlayerHuman>("Undef Black")) {}
 
 GameController::~GameController() {
-    // Waits for a report of this controller's search that is being delivered right now; later
-    // reports find no owner and are dropped.
-    std::lock_guard lock(shared_->lock);
-    link_->owner = nullptr;
+    {
+        // Waits for a report of this controller's search that is being delivered right now; later
+        // reports find no owner and are dropped.
+        std::lock_guard lock(shared_->lock);
+        link_->owner = nullptr;
+    }
+    stopSearches();
 }
 
 std::unique_ptr<GameController> GameController::clone() const {
@@ -155,14 +158,14 @@ std::unique_ptr<GameController> GameController::clone() const {
 void GameController::enterNextMove(const move::MoveInput& move) {
     std::lock_guard lock(shared_->lock);
     game_.enterNextMove(move);
-    ++recordVersion_;
+    recordChanged();
     logPosition();
 }
 
 void GameController::enterNextMove(const std::string& san) {
     std::lock_guard lock(shared_->lock);
     game_.enterNextMove(san);
-    ++recordVersion_;
+    recordChanged();
     logPosition();
 }
 
@@ -182,7 +185,25 @@ void GameController::takeBackMove() {
     std::lock_guard lock(shared_->lock);
     if (!game_.getHistoryMoves().empty()) {
         game_.takeBackMove();
-        ++recordVersion_;
+        recordChanged();
+    }
+}
+
+void GameController::recordChanged() {
+    ++recordVersion_;
+    stopSearches();
+}
+
+void GameController::stopSearches() {
+    std::vector<std::weak_ptr<engines::Engine>> stale;
+    {
+        std::lock_guard engineLock(engineMutex_);
+        stale.swap(searches_);
+    }
+    for (const std::weak_ptr<engines::Engine>& search : stale) {
+        if (const EnginePtr engine = search.lock()) {
+            engine->setRunning(false);
+        }
     }
 }
 
@@ -191,6 +212,14 @@ GameController::EnginePtr GameController::prepareSearch() {
     {
         std::lock_guard engineLock(engineMutex_);
         currentCalculatingEngine_ = engine;
+        // Forget the searches that have ended, so the list stays as short as the live ones.
+        searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
+                                       [](const std::weak_ptr<engines::Engine>& e) {
+                                           const EnginePtr live = e.lock();
+                                           return !live || live->isFinished();
+                                       }),
+                        searches_.end());
+        searches_.push_back(engine);
     }
     engine->setEngineSearchParameters(game_.getCurrentBoard(), game_.getCurrentColorToMove());
     return engine;
@@ -261,7 +290,8 @@ std::optional<GameControllerResult> GameController::mapAndEnterResult(const engi
                        move::MoveTools::getMovesDump(calculated);
             });
             game_.enterNextMove(*selectedInput);
-            ++recordVersion_;
+            // Any other search of this position is stale now (this one has ended).
+            recordChanged();
         }
         return GameControllerResult(std::move(selected), std::move(calculated), result.getEngineStats());
     } catch (const game::GameIllegalMoveException&) {

@@ -16,7 +16,10 @@
 //
 // An engine result is dropped (logged at fine level, no listener told) when the record changed
 // after its search began (a move entered or taken back) or when its controller has been destroyed.
-// A controller must not be destroyed from inside one of its own listener calls.
+// Such a search has nobody left to read it: it is asked to stop at that moment (a take-back, an
+// entered move, the engine's own move entered by another search, the destruction), so that the
+// searches still read have the cores. A controller must not be destroyed from inside one of its
+// own listener calls.
 
 #include <cstdint>
 #include <memory>
@@ -56,7 +59,7 @@ public:
     GameController(PlayerPtr playerWhite, PlayerPtr playerBlack);
     // Two human players named "Undef White" and "Undef Black", the standard starting position.
     GameController();
-    // A search still running goes on to its end, but its results are dropped.
+    // A search still running is asked to stop; its results are dropped.
     ~GameController();
     GameController(const GameController&) = delete;
     GameController& operator=(const GameController&) = delete;
@@ -68,11 +71,14 @@ public:
     // --- Playing (front-end thread) ---
 
     // Enters a move given by its squares and promotion; GameIllegalMoveException "Illegal move!"
-    // leaves the record unchanged. Then logs the PGN and FEN texts at fine level.
+    // leaves the record unchanged. Then logs the PGN and FEN texts at fine level. A search still
+    // running on this controller is asked to stop (its result is stale).
     void enterNextMove(const move::MoveInput& move);
-    // Enters a move given as SAN; the SAN reader's errors leave the record unchanged.
+    // Enters a move given as SAN; the SAN reader's errors leave the record unchanged. Stops a
+    // running search as the other form does.
     void enterNextMove(const std::string& san);
-    // Takes the last ply back; nothing happens when the record has no move.
+    // Takes the last ply back and asks a search still running on this controller to stop;
+    // nothing happens when the record has no move.
     void takeBackMove();
     // Starts a search for the side to move on a new engine and returns at once. Every finished
     // depth reaches computeNextMoveDepthFinished of the listeners (nothing entered), the end
@@ -182,11 +188,18 @@ private:
     template <typename Call> void notifyListeners(Call call);
     // The PGN and FEN lines logged at fine level after a move was entered; lock held.
     void logPosition() const;
+    // The record has changed: every search begun before is stale and is asked to stop; lock held.
+    void recordChanged();
+    // Asks every search started on this controller and perhaps still running to stop.
+    void stopSearches();
 
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<Link> link_;
     mutable std::mutex engineMutex_;
     EnginePtr currentCalculatingEngine_;
+    // The engines of this controller's searches begun since the record last changed (a clone
+    // starts without any: their results reach the original). Guarded by engineMutex_.
+    std::vector<std::weak_ptr<engines::Engine>> searches_;
     PlayerPtr playerWhite_;
     PlayerPtr playerBlack_;
     std::optional<std::string> eventDate_;

@@ -96,8 +96,11 @@ std::string quickForm(const std::string& line) {
             return XBoardProtocol::parseSt(line) > 0 ? "st 0" : line;
         case XBoardProtocol::Command::Level: {
             const auto level = XBoardProtocol::parseLevel(line);
-            const int moves = level.moves > 0 ? level.moves : 40;
-            return level.seconds / moves >= 1 ? "level 0 0 0" : line;
+            if (level.moves == 0) {
+                // the whole game: a fortieth of what is left, which the increments add to
+                return level.seconds >= 4 || level.increment > 0 ? "level 0 0 0" : line;
+            }
+            return level.seconds / level.moves >= 1 ? "level 0 0 0" : line;
         }
         default:
             return line;

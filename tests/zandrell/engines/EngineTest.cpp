@@ -40,8 +40,11 @@ TEST(EngineTest, MoveTimeOfEachGameMode) {
         {1, 10, 300, 40, 0.1, 9.9},
         {2, 10, 300, 40, 0.1, 6.9}, // 300 / 40 = 7 whole seconds
         {2, 10, 100, 40, 0.1, 1.9}, // 100 / 40 = 2
-        {2, 10, 300, 0, 0.1, 6.9},  // a move count of 0 counts as 40 moves
-        {2, 10, 300, -3, 0.1, 6.9},
+        {2, 10, 300, 0, 0.1, 7.4},  // a whole-game time: a fortieth of what is left, not truncated
+        {2, 10, 300, -3, 0.1, 7.4},
+        {2, 10, 59, 0, 0.1, 1.375},
+        {2, 10, 4, 0, 0.1, 0.0}, // nothing left to think: the search stops after its first depth
+        {2, 10, 0, 0, 0.1, -0.1},
         {2, 10, 30, 40, 0.1, -0.1}, // less than a second per move
         {1, 0, 300, 40, 0.1, -0.1},
     };

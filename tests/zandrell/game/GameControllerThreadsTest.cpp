@@ -1,6 +1,7 @@
 // The game controller with engine threads: whole games between engines and between a human and an
 // engine, synchronous searches, "move now", depth reports, results that arrive after the game
-// changed or the controller went away, and failures on the engine thread.
+// changed or the controller went away (and the stop of such searches), and failures on the engine
+// thread.
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,138 @@ TEST(GameControllerThreads, ResultOfADestroyedControllerIsDropped) {
     script->release();
     ASSERT_TRUE(engine->waitForEnd(std::chrono::duration_cast<std::chrono::milliseconds>(PATIENCE)));
     EXPECT_EQ(listener.eventsSoFar(), "D");
+}
+
+// A bound against a hang for a search that was asked to stop, shorter than the scripted engine's
+// own guard (a minute), so that a held search nobody stopped fails the test instead of ending late.
+constexpr std::chrono::milliseconds STOPPED_SEARCH_ENDS = std::chrono::seconds(30);
+
+// An engine player of the kind without a timer: its held searches end only when stopped.
+std::shared_ptr<player::PlayerEngine> untimedPlayer(const std::string& kind) {
+    auto settings = std::make_shared<engines::EngineSettings>();
+    settings->GAME_MODE = engines::EngineSettings::GAME_MODE_FIXED_DEPTH;
+    return player::PlayerTools::createPlayerEngine(kind, settings);
+}
+
+// The ways a search loses its reader: the record changes under it, or its controller goes.
+struct Replacement {
+    const char* name;
+    // Replaces the search of the controller (which may be reset); the moves the record then holds.
+    std::function<void(std::unique_ptr<GameController>&)> replace;
+    std::optional<std::vector<std::string>> after;
+};
+
+const std::vector<Replacement>& replacements() {
+    static const std::vector<Replacement> cases = {
+        {"take-back", [](std::unique_ptr<GameController>& c) { c->takeBackMove(); },
+         std::vector<std::string>{}},
+        {"entered move", [](std::unique_ptr<GameController>& c) { c->enterNextMove(std::string("e5")); },
+         std::vector<std::string>{"e4", "e5"}},
+        {"entered move given by its squares",
+         [](std::unique_ptr<GameController>& c) { c->enterNextMove(move::MoveInput("c7", "c5")); },
+         std::vector<std::string>{"e4", "c5"}},
+        {"controller destroyed", [](std::unique_ptr<GameController>& c) { c.reset(); }, std::nullopt},
+    };
+    return cases;
+}
+
+TEST(GameControllerThreads, ReplacedSearchIsStoppedAndItsResultGoesNowhere) {
+    for (const Replacement& c : replacements()) {
+        SCOPED_TRACE(c.name);
+        const std::string kind = std::string("tests.Scripted.Replaced.") + c.name;
+        auto script = registerScriptedEngine(kind);
+        script->hold = true; // ends only when released (never here) or stopped
+        script->depthReports = 1;
+        auto controller = std::make_unique<GameController>(human("W"), untimedPlayer(kind));
+        controller->enterNextMove(std::string("e4"));
+        WaitingListener listener;
+        controller->addGameControllerListener(listener);
+        controller->computeNextMove(true);
+        ASSERT_TRUE(script->waitUntilHeld());
+        const auto engine = controller->getCalculatingEngine();
+        ASSERT_TRUE(engine->isRunning());
+
+        c.replace(controller);
+        EXPECT_FALSE(engine->isRunning());
+        ASSERT_TRUE(engine->waitForEnd(STOPPED_SEARCH_ENDS));
+        EXPECT_EQ(script->ended(), 1);
+        // The depth report came before the change; the answer reached nobody and entered nothing.
+        EXPECT_EQ(listener.eventsSoFar(), "D");
+        if (controller) {
+            EXPECT_EQ(sanMoves(*controller), *c.after);
+        }
+    }
+}
+
+TEST(GameControllerThreads, SearchMadeStaleByAnotherSearchsMoveIsStopped) {
+    auto script = registerScriptedEngine("tests.Scripted.Twice");
+    script->hold = true;
+    GameController controller(untimedPlayer("tests.Scripted.Twice"), human("B"));
+    WaitingListener listener;
+    controller.addGameControllerListener(listener);
+    controller.computeNextMove(true);
+    ASSERT_TRUE(script->waitUntilHeld());
+    const auto first = controller.getCalculatingEngine();
+    controller.computeNextMove(true);
+    ASSERT_TRUE(script->waitStarted(2));
+    const auto second = controller.getCalculatingEngine();
+    ASSERT_NE(first, second);
+
+    // One of the two answers and enters its move; the other one's position is gone.
+    script->release();
+    ASSERT_TRUE(listener.waitForFinished(1));
+    // Asked to stop when the move was entered, before the listeners heard of it.
+    EXPECT_FALSE(first->isRunning() && second->isRunning());
+    ASSERT_TRUE(first->waitForEnd(STOPPED_SEARCH_ENDS));
+    ASSERT_TRUE(second->waitForEnd(STOPPED_SEARCH_ENDS));
+    // The search that was not released could only end by the stop.
+    EXPECT_EQ(listener.eventsSoFar(), "F");
+    EXPECT_EQ(sanMoves(controller), std::vector<std::string>{"Na3"});
+}
+
+TEST(GameControllerThreads, ReplacedSearchOfTheBuiltInEngineIsStopped) {
+    for (const Replacement& c : replacements()) {
+        SCOPED_TRACE(c.name);
+        // Depth 30 would take far longer than any guard below: only the stop ends it.
+        auto controller = std::make_unique<GameController>(human("W"), testsupport::zandrellPlayer(30));
+        controller->enterNextMove(std::string("e4"));
+        WaitingListener listener;
+        controller->addGameControllerListener(listener);
+        controller->computeNextMove(true);
+        ASSERT_TRUE(listener.waitForDepths(1));
+        const auto engine = controller->getCalculatingEngine();
+
+        c.replace(controller);
+        EXPECT_FALSE(engine->isRunning());
+        ASSERT_TRUE(engine->waitForEnd(std::chrono::duration_cast<std::chrono::milliseconds>(PATIENCE)));
+        EXPECT_EQ(listener.eventsSoFar().find('F'), std::string::npos);
+        if (controller) {
+            EXPECT_EQ(sanMoves(*controller), *c.after);
+        }
+    }
+}
+
+TEST(GameControllerThreads, ChangesOfACloneLeaveTheOriginalsSearchRunning) {
+    auto script = registerScriptedEngine("tests.Scripted.CloneChanges");
+    script->hold = true;
+    GameController original(untimedPlayer("tests.Scripted.CloneChanges"), human("B"));
+    WaitingListener listener;
+    original.addGameControllerListener(listener);
+    original.computeNextMove(true);
+    ASSERT_TRUE(script->waitUntilHeld());
+    const auto engine = original.getCalculatingEngine();
+    {
+        const std::unique_ptr<GameController> copy = original.clone();
+        copy->enterNextMove(std::string("e4"));
+        copy->takeBackMove();
+    }
+    // The copy's record and its end are its own: the original's search is still read.
+    EXPECT_TRUE(engine->isRunning());
+    script->release();
+    ASSERT_TRUE(listener.waitForFinished(1));
+    waitForEngine(original);
+    EXPECT_TRUE(listener.finished[0]);
+    EXPECT_EQ(sanMoves(original), std::vector<std::string>{"Na3"});
 }
 
 TEST(GameControllerThreads, FailuresOnTheEngineThreadReachTheListenersAsNoResult) {

@@ -233,7 +233,6 @@ void DesktopController::leaveGame() {
 void DesktopController::replaceGame(GameControllerPtr gameController) {
     GameControllerPtr old = std::move(currentGameController_);
     if (old) {
-        old->engineMoveNow();
         // A clone shares its original's listener list: leave it before joining the new game.
         old->removeGameControllerListener(*this);
     }
@@ -244,8 +243,8 @@ void DesktopController::replaceGame(GameControllerPtr gameController) {
     }
     currentGameController_ = std::move(gameController);
     currentGameController_->addGameControllerListener(*this);
-    // Destroyed after the switch: a report of its search still being delivered is waited for, and
-    // later ones are dropped by the controller itself.
+    // Destroyed after the switch: a report of its search still being delivered is waited for, its
+    // search is stopped, and later reports are dropped by the controller itself.
     old.reset();
 }
 
@@ -406,10 +405,9 @@ void DesktopController::engineMoveNow() {
 void DesktopController::takeBackMove() {
     gui::Desktop& window = requireDesktop(desktop_);
     game::GameController& game = requireGame(currentGameController_);
+    // The record changes: the game stops a search still running and drops its result; reports
+    // already posted are dropped here.
     game.takeBackMove();
-    // The record changed: a search still running is stopped and its result is dropped by the game;
-    // reports already posted are dropped here.
-    game.engineMoveNow();
     advanceEpoch();
     window.moveTakenBack();
     window.openInterface();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <utility>
 
 #include "lib/exceptions/NullPointerException.h"
 #include "lib/exceptions/NumberFormatException.h"
@@ -49,8 +50,8 @@ const controller::XBoardSettings& controllerSettings() {
 XBoardInterface::XBoardInterface() : XBoardInterface(controllerSettings(), std::cin, std::cout) {}
 
 XBoardInterface::XBoardInterface(const controller::XBoardSettings& settings, std::istream& in,
-                                 std::ostream& out)
-    : settings_(settings), reader_(in), output_(out, log) {}
+                                 std::ostream& out, XBoardGameClock::Now now)
+    : settings_(settings), reader_(in), output_(out, log), clock_(std::move(now)) {}
 
 XBoardInterface::~XBoardInterface() {
     stopSearches();
@@ -123,6 +124,7 @@ void XBoardInterface::newGame() {
                                                        Game(game::board::Board(), Game::COLOR_WHITE));
     gameController_->addGameControllerListener(*this);
     currentEngineColor_ = Game::COLOR_BLACK;
+    clock_.stop();
 }
 
 void XBoardInterface::setLevel(const std::string& line) {
@@ -135,11 +137,20 @@ void XBoardInterface::setLevel(const std::string& line) {
         return "Setting engine to " + std::to_string(level.moves) + " moves in " +
                std::to_string(level.seconds) + " seconds";
     });
+    if (level.moves == 0) {
+        clock_.start(level.seconds, level.increment);
+    } else {
+        clock_.stop();
+    }
+    installPlayers(levelSettings(level.moves, level.seconds));
+}
+
+std::shared_ptr<EngineSettings> XBoardInterface::levelSettings(int moves, int seconds) {
     auto settings = std::make_shared<EngineSettings>();
     settings->GAME_MODE = EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVES;
-    settings->FIXED_TIME_PER_MOVES_MOVE_COUNT = level.moves;
-    settings->FIXED_TIME_PER_MOVES_SECONDS = level.seconds;
-    installPlayers(settings);
+    settings->FIXED_TIME_PER_MOVES_MOVE_COUNT = moves;
+    settings->FIXED_TIME_PER_MOVES_SECONDS = seconds;
+    return settings;
 }
 
 void XBoardInterface::setSd(const std::string& line) {
@@ -151,6 +162,7 @@ void XBoardInterface::setSd(const std::string& line) {
     auto settings = std::make_shared<EngineSettings>();
     settings->GAME_MODE = EngineSettings::GAME_MODE_FIXED_DEPTH;
     settings->FIXED_DEPTH = depth;
+    clock_.stop();
     installPlayers(settings);
 }
 
@@ -163,6 +175,7 @@ void XBoardInterface::setSt(const std::string& line) {
     auto settings = std::make_shared<EngineSettings>();
     settings->GAME_MODE = EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVE;
     settings->FIXED_TIME_PER_MOVE = seconds;
+    clock_.stop();
     installPlayers(settings);
 }
 
@@ -208,6 +221,8 @@ void XBoardInterface::computeNextMoveFinished(const std::optional<game::GameCont
         return;
     }
     try {
+        // Before the move is written: the interface's clock for the engine stops when it reads it.
+        clock_.searchEnded();
         const auto& move = result->getSelectedMove();
         log.fine([&] { return "Next move computed: " + move.getSanDescription().value_or(""); });
         doOutput("move " + XBoardMove::zand2XBoard(move));
@@ -267,6 +282,12 @@ void XBoardInterface::startSearch() {
         std::remove_if(searches_.begin(), searches_.end(),
                        [](const std::shared_ptr<engines::Engine>& e) { return !e || e->isFinished(); }),
         searches_.end());
+    if (clock_.isRunning()) {
+        const int left = clock_.secondsLeft();
+        log.fine([&] { return "Time left for the rest of the game: " + std::to_string(left) + " seconds"; });
+        installPlayers(levelSettings(0, left));
+        clock_.searchStarted();
+    }
     gameController_->computeNextMove(true);
     if (auto engine = gameController_->getCalculatingEngine()) {
         searches_.push_back(std::move(engine));
@@ -278,9 +299,9 @@ void XBoardInterface::dropGame() {
         return;
     }
     // Once the listener is removed (which waits for a notification in progress), no move of the
-    // old game reaches the interface; its search is then stopped and its result dropped.
+    // old game reaches the interface; destroying the controller stops its search and drops its
+    // result.
     gameController_->removeGameControllerListener(*this);
-    gameController_->engineMoveNow();
     gameController_.reset();
 }
 

@@ -8,9 +8,12 @@
 //
 // A game starts with "new" (the engine taken to play Black); every move read is entered and
 // answered at once by the engine for the side then to move; "go" makes the engine move for the side
-// to move. A line that fails is logged and changes nothing; nothing is written back for it.
-// "quit", or the end of the input, ends the loop: every search still running is stopped, its move
-// is not written, and playGame returns once the engine threads have ended.
+// to move. With the whole game in one time ("level 0 BASE INC") each search is given what is left of
+// that time after the engine's own thinking so far in the game (XBoardGameClock), so the clock
+// never falls; a repeating time control gives every move the same share. A line that fails is logged and
+// changes nothing; nothing is written back for it. "quit", or the end of the input, ends the loop: every
+// search still running is stopped, its move is not written, and playGame returns once the engine threads have
+// ended.
 
 #include <iosfwd>
 #include <memory>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "zandrell/clients/xboard/xbif/XBoardGameClock.h"
 #include "zandrell/clients/xboard/xbif/XBoardLineReader.h"
 #include "zandrell/clients/xboard/xbif/XBoardOutput.h"
 #include "zandrell/game/GameController.h"
@@ -39,8 +43,10 @@ public:
     // An interface on standard input and output with the settings of XBoardController::getInstance();
     // throws NullPointerException when the controller has not read them yet.
     XBoardInterface();
-    // An interface on the given streams with the given settings (none owned; all must outlive it).
-    XBoardInterface(const controller::XBoardSettings& settings, std::istream& in, std::ostream& out);
+    // An interface on the given streams with the given settings (none owned; all must outlive it),
+    // measuring the engine's thinking with now (the steady clock when empty).
+    XBoardInterface(const controller::XBoardSettings& settings, std::istream& in, std::ostream& out,
+                    XBoardGameClock::Now now = {});
     // Stops every search still running and waits for its thread to end.
     ~XBoardInterface() override;
     XBoardInterface(const XBoardInterface&) = delete;
@@ -53,8 +59,9 @@ public:
     // logged and the loop goes on. Main thread.
     void playGame();
 
-    // The engine's move has been found and entered: writes "move " and its text, then the result
-    // line when it ended the game. A call without result writes nothing. Engine thread.
+    // The engine's move has been found and entered: counts its thinking on a whole-game clock,
+    // writes "move " and its text, then the result line when it ended the game. A call without
+    // result writes nothing. Engine thread.
     void computeNextMoveFinished(const std::optional<game::GameControllerResult>& result) override;
     // Nothing.
     void computeNextMoveDepthFinished(const std::optional<game::GameControllerResult>& result) override;
@@ -79,6 +86,8 @@ private:
     void finishGame(int state);
     void doOutput(const std::string& line);
 
+    // Settings of a level: moves in seconds (0 moves: seconds left for the rest of the game).
+    static std::shared_ptr<engines::EngineSettings> levelSettings(int moves, int seconds);
     // Two new engine players of the configured kind sharing settings.
     std::pair<game::GameController::PlayerPtr, game::GameController::PlayerPtr>
     makePlayers(const std::shared_ptr<engines::EngineSettings>& settings) const;
@@ -86,7 +95,8 @@ private:
     void installPlayers(const std::shared_ptr<engines::EngineSettings>& settings);
     // The current game, or none (logged: the line needs a game) before the first "new".
     game::GameController* requireGame(const std::string& line);
-    // Starts the engine for the side to move and keeps its engine so it can be stopped later.
+    // Starts the engine for the side to move and keeps its engine so it can be stopped later. With
+    // a whole-game time the players are first given what is left of it.
     void startSearch();
     // Leaves the current game: no more callbacks from it, its search stopped.
     void dropGame();
@@ -104,6 +114,8 @@ private:
 
     std::unique_ptr<game::GameController> gameController_;
     int currentEngineColor_ = 1;
+    // Runs while the current game has the whole game in one time.
+    XBoardGameClock clock_;
     // The engines of the searches started and perhaps still running.
     std::vector<std::shared_ptr<engines::Engine>> searches_;
 };

@@ -1,7 +1,10 @@
 #include "zandrell/clients/xboard/xbif/XBoardProtocol.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 #include "lib/exceptions/NumberFormatException.h"
@@ -137,18 +140,36 @@ int XBoardProtocol::getSeconds(std::string_view text) {
     return static_cast<int>(total);
 }
 
+namespace {
+
+// A number of seconds of zero or more in decimal notation ("12", "0.5"); 0 for any other text.
+double incrementSeconds(std::string_view text) {
+    const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos;
+    if (!plain) {
+        return 0;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return 0;
+    }
+    return value;
+}
+
+} // namespace
+
 XBoardProtocol::Level XBoardProtocol::parseLevel(std::string_view line) {
     const auto all = words(line);
     const int moves = parseInt(wordAt(all, 1, "move count"));
     const int seconds = getSeconds(wordAt(all, 2, "base time"));
-    wordAt(all, 3, "increment");
+    const double increment = incrementSeconds(wordAt(all, 3, "increment"));
     if (moves < 0) {
         throw NumberFormatException("Negative move count: " + std::to_string(moves));
     }
     if (seconds < 0) {
         throw NumberFormatException("Negative base time: " + std::to_string(seconds));
     }
-    return Level{moves, seconds};
+    return Level{moves, seconds, increment};
 }
 
 // A depth below 1 and a time of zero or less are left to the engine's own limits (depth 1, and a

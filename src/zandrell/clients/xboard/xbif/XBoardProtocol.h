@@ -22,15 +22,18 @@ public:
     // "computer"; "go". Any other line (the empty line included) is a move.
     static Command recognise(std::string_view line);
 
-    // The numbers of a "level MPS BASE INC" line: MPS moves in BASE (see getSeconds).
+    // The numbers of a "level MPS BASE INC" line: MPS moves in BASE (see getSeconds), INC seconds
+    // more after each move. MPS 0 puts the whole game in BASE.
     struct Level {
         int moves;
         int seconds;
+        double increment = 0;
     };
     // Splits the line at white space (blank, tab, line feed, carriage return, form feed), skips the
-    // command word and reads MPS and BASE; INC must be present but is not used. Throws
-    // NumberFormatException for a missing word, a malformed or out-of-range number, or a negative
-    // count or time.
+    // command word and reads MPS, BASE and INC. Throws NumberFormatException for a missing word, a
+    // malformed or out-of-range MPS or BASE, or a negative count or time. INC is a decimal number of
+    // seconds ("12", "0.5"); only a whole-game time uses it, and one that is not a number of zero
+    // or more reads as 0.
     static Level parseLevel(std::string_view line);
     // The depth of an "sd D" line, as given: the engine searches a depth below 1 as depth 1. Throws
     // NumberFormatException when D is missing or malformed.

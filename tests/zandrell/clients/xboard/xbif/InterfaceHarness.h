@@ -17,6 +17,7 @@
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "lib/logging/Logger.h"
@@ -151,8 +152,10 @@ public:
 // collected and the test's engine settings file.
 class InterfaceRun {
 public:
+    // now: the clock the loop measures the engine's thinking with (the steady clock when empty).
     explicit InterfaceRun(
-        std::function<void(zandrell::clients::xboard::controller::XBoardSettings&)> adjust = {}) {
+        std::function<void(zandrell::clients::xboard::controller::XBoardSettings&)> adjust = {},
+        zandrell::clients::xboard::xbif::XBoardGameClock::Now now = {}) {
         script_ = registerScriptedEngine(SCRIPTED_ENGINE);
         script_->waitForMove = true;
         lib::logging::Logger::resetAll();
@@ -165,7 +168,8 @@ public:
         if (adjust) {
             adjust(settings_);
         }
-        interface_ = std::make_unique<zandrell::clients::xboard::xbif::XBoardInterface>(settings_, in_, out_);
+        interface_ = std::make_unique<zandrell::clients::xboard::xbif::XBoardInterface>(settings_, in_, out_,
+                                                                                        std::move(now));
         loop_ = std::thread([this] {
             try {
                 interface_->playGame();

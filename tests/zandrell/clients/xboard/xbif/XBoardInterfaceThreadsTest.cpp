@@ -1,10 +1,14 @@
 // The protocol loop with a scripted engine: what it writes for each kind of line, the texts it logs,
 // the game-end lines, and the meeting of the main thread and the engine threads (a move written
-// while the next line is read, searches stopped by "new" and "quit").
+// while the next line is read, searches stopped by "new", "quit" and a move read while they run).
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zandrell/clients/xboard/xbif/InterfaceHarness.h"
@@ -29,6 +33,18 @@ void expectReplies(InterfaceRun& run, const std::vector<std::pair<std::string, s
         }
         EXPECT_EQ(run.next(), expected) << "after " << sent;
     }
+}
+
+// Polls the condition until it holds or the limit (a guard against a hang) has passed.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
 }
 
 } // namespace
@@ -356,6 +372,64 @@ TEST(XBoardInterfaceThreadsTest, TimeCommandsSetTheEngineOfTheCurrentGameOnly) {
     }
 }
 
+TEST(XBoardInterfaceThreadsTest, WholeGameLevelGivesEachSearchWhatIsLeftOfIt) {
+    struct Case {
+        const char* level;
+        int moves;
+        int first;
+        // After a first search that took 20 seconds of the loop's clock.
+        int second;
+    };
+    const Case cases[] = {
+        {"level 0 1 0", 0, 60, 40},      {"level 0 2 12", 0, 120, 112},
+        {"level 0 0:30 0.5", 0, 30, 10}, // 10.5 left, in whole seconds
+        {"level 0 0:10 0", 0, 10, 0},    // overdrawn: the search stops after its first depth
+        {"level 40 5 0", 40, 300, 300},  // a repeating time control is not counted down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::atomic<long long> micros{0};
+        InterfaceRun run({}, [&] {
+            return pelworth::zandrell::clients::xboard::xbif::XBoardGameClock::TimePoint(
+                std::chrono::microseconds(micros.load()));
+        });
+        ASSERT_EQ(run.next(), featureLine);
+        run.send("new");
+        run.send(c.level);
+        run.send("time 1"); // the interface's clock lines are not read
+        run.send("otim 1");
+        run.send("e2e4");
+        ASSERT_TRUE(run.script().waitStarted(1));
+        micros += 20'000'000;
+        run.script().setMove(1, "e7e5");
+        ASSERT_EQ(run.next(), "move e7e5");
+        micros += 50'000'000; // the opponent's thinking costs the engine nothing
+        run.script().setMove(2, "b8c6");
+        run.send("g1f3");
+        ASSERT_EQ(run.next(), "move b8c6");
+        // The whole-game time belongs to that game: the next one plays with the start players.
+        run.send("new");
+        run.script().setMove(3, "e2e4");
+        run.send("go");
+        ASSERT_EQ(run.next(), "move e2e4");
+        run.send("quit");
+        ASSERT_TRUE(run.finish());
+
+        const auto searches = run.script().searches();
+        ASSERT_EQ(searches.size(), 3u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(searches[i].settings.GAME_MODE, EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVES);
+            EXPECT_EQ(searches[i].settings.FIXED_TIME_PER_MOVES_MOVE_COUNT, c.moves);
+        }
+        EXPECT_EQ(searches[0].settings.FIXED_TIME_PER_MOVES_SECONDS, c.first);
+        EXPECT_EQ(searches[1].settings.FIXED_TIME_PER_MOVES_SECONDS, c.second);
+        const EngineSettings defaults;
+        EXPECT_EQ(searches[2].settings.FIXED_TIME_PER_MOVES_MOVE_COUNT,
+                  defaults.FIXED_TIME_PER_MOVES_MOVE_COUNT);
+        EXPECT_EQ(searches[2].settings.FIXED_TIME_PER_MOVES_SECONDS, defaults.FIXED_TIME_PER_MOVES_SECONDS);
+    }
+}
+
 TEST(XBoardInterfaceThreadsTest, QuitAndEndOfInputStopTheSearchWithoutWritingItsMove) {
     for (const bool quit : {true, false}) {
         SCOPED_TRACE(quit ? "quit" : "end of input");
@@ -393,6 +467,29 @@ TEST(XBoardInterfaceThreadsTest, NewGameDropsTheSearchOfTheGameItReplaces) {
     ASSERT_TRUE(run.finish());
     EXPECT_EQ(run.script().ended(), 2);
     EXPECT_EQ(run.output().all(), (std::vector<std::string>{featureLine, "move d2d4"}));
+}
+
+TEST(XBoardInterfaceThreadsTest, MoveReadDuringASearchStopsThatSearchAndDropsItsMove) {
+    InterfaceRun run;
+    // The searches wait for their scripted moves, or else for a stop. The first one (Black's answer
+    // to e2e4) gets none; e7e5 arrives while it runs, and the second search plays White.
+    ASSERT_EQ(run.next(), featureLine);
+    run.send("new");
+    run.send("st 600");
+    run.send("e2e4");
+    ASSERT_TRUE(run.script().waitStarted(1));
+    run.send("e7e5");
+    ASSERT_TRUE(run.script().waitStarted(2));
+    // The first search ends and its answer is dropped well within its ten minutes and the scripted
+    // engine's own guard of a minute; the second one still waits for its move.
+    const std::string dropped = "Engine result dropped: the game changed during the search.";
+    ASSERT_TRUE(waitUntil([&] { return run.log().count(dropped) == 1; }, 30s));
+    EXPECT_EQ(run.script().ended(), 1);
+    run.script().setMove(2, "g1f3");
+    EXPECT_EQ(run.next(), "move g1f3");
+    run.send("quit");
+    ASSERT_TRUE(run.finish());
+    EXPECT_EQ(run.output().all(), (std::vector<std::string>{featureLine, "move g1f3"}));
 }
 
 TEST(XBoardInterfaceThreadsTest, EngineThatCannotBeCreatedCostsTheLineOnly) {
@@ -446,6 +543,35 @@ TEST(XBoardInterfaceThreadsTest, BuiltInEngineAnswersThroughTheLoopAndStopsOnNew
     run.send("new");
     run.send("st 600");
     run.send("go");
+    run.send("quit");
+    ASSERT_TRUE(run.finish(120s));
+    EXPECT_EQ(run.output().unread(), std::vector<std::string>{});
+}
+
+TEST(XBoardInterfaceThreadsTest, BuiltInEngineStopsTheSearchThatAMoveReadMadeStale) {
+    EngineSettings engine;
+    engine.GAME_MODE = EngineSettings::GAME_MODE_FIXED_DEPTH;
+    engine.FIXED_DEPTH = 2;
+    engine.writeSettingsToXml(EngineSettings::settingsPath("interface-builtin-stale.xml"));
+    InterfaceRun run([](auto& settings) {
+        settings.ENGINE = pelworth::zandrell::game::player::EngineRegistry::ZANDRELL_ENGINE;
+        settings.ENGINE_SETTINGS = "interface-builtin-stale.xml";
+    });
+    ASSERT_EQ(run.next(), featureLine);
+    run.send("new");
+    // Ten minutes for Black's answer to e2e4, which e7e5 makes stale at once; White then searches
+    // two plies.
+    run.send("st 600");
+    run.send("e2e4");
+    run.send("sd 2");
+    run.send("e7e5");
+    const auto reply = run.next(120s);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->rfind("move ", 0), 0u) << *reply;
+    // The stale search ended long before its ten minutes, and its move was not written.
+    ASSERT_TRUE(waitUntil(
+        [&] { return run.log().count("Engine result dropped: the game changed during the search.") == 1; },
+        120s));
     run.send("quit");
     ASSERT_TRUE(run.finish(120s));
     EXPECT_EQ(run.output().unread(), std::vector<std::string>{});

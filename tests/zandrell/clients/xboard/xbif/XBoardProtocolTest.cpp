@@ -95,20 +95,32 @@ TEST(XBoardProtocolTest, ParseIntFollowsTheDecimalIntegerRules) {
     }
 }
 
-TEST(XBoardProtocolTest, LevelGivesMovesAndBaseSeconds) {
+TEST(XBoardProtocolTest, LevelGivesMovesBaseSecondsAndIncrement) {
     struct Case {
         const char* line;
         int moves;
         int seconds;
+        double increment;
     };
     const Case cases[] = {
-        {"level 40 5 0", 40, 300}, {"level 40 0:30 0", 40, 30},     {"level 40 10:30 0", 40, 630},
-        {"level 0 2 12", 0, 120},  {"level\t40  5\t0 \r", 40, 300},
+        {"level 40 5 0", 40, 300, 0},
+        {"level 40 0:30 0", 40, 30, 0},
+        {"level 40 10:30 0", 40, 630, 0},
+        {"level 0 2 12", 0, 120, 12},
+        {"level\t40  5\t0 \r", 40, 300, 0},
+        {"level 0 1 0.5", 0, 60, 0.5},
+        // An increment that is no number of zero or more reads as none; the line still sets the level.
+        {"level 40 5 x", 40, 300, 0},
+        {"level 0 1 -3", 0, 60, 0},
+        {"level 0 1 1e3", 0, 60, 0},
+        {"level 0 1 .", 0, 60, 0},
+        {"level 0 1 1.2.3", 0, 60, 0},
     };
     for (const auto& c : cases) {
         const auto level = XBoardProtocol::parseLevel(c.line);
         EXPECT_EQ(level.moves, c.moves) << c.line;
         EXPECT_EQ(level.seconds, c.seconds) << c.line;
+        EXPECT_DOUBLE_EQ(level.increment, c.increment) << c.line;
     }
 }
 
