@@ -87,6 +87,21 @@ private:
     std::streambuf* old_;
 };
 
+// The one line standard error holds, checked to be the warning that the settings file could not be
+// read and was kept as .bak; "" when it is not.
+std::string replacementWarning(const CapturedError& error, const std::filesystem::path& file) {
+    const std::string text = error.text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    if (text.empty() || text.back() != '\n') {
+        return "";
+    }
+    const std::string warning = text.substr(0, text.size() - 1);
+    EXPECT_EQ(warning.rfind("Settings file " + file.string() + " could not be read (", 0), 0u) << warning;
+    EXPECT_NE(warning.find("kept it as " + file.string() + ".bak and wrote the defaults."), std::string::npos)
+        << warning;
+    return warning;
+}
+
 std::unique_ptr<GameController> humansGame(const std::string& fen) {
     auto game = std::make_unique<GameController>(PlayerTools::createPlayerHuman("White human"),
                                                  PlayerTools::createPlayerHuman("Black human"), fen);
@@ -200,12 +215,8 @@ TEST(DesktopControllerTest, AnUnreadableSettingsFileIsToldAtOnceLoggedAndKept) {
     CapturedError error;
     ASSERT_TRUE(desktop.init());
     // One line on standard error before logging exists, naming both files; the same in the log.
-    const std::string text = error.text();
-    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-    const std::string warning = text.substr(0, text.size() - 1);
-    EXPECT_EQ(warning.rfind("Settings file " + file.string() + " could not be read (", 0), 0u) << warning;
-    EXPECT_NE(warning.find("kept it as " + file.string() + ".bak and wrote the defaults."), std::string::npos)
-        << warning;
+    const std::string warning = replacementWarning(error, file);
+    ASSERT_FALSE(warning.empty());
     const std::string log = readAll(zandrellFolder() / "desktop.log");
     const std::size_t logged = log.find(
         "[WARNING]\t[pelworth.zandrell.clients.desktop.controller.DesktopController]\t" + warning + "\n");
@@ -228,12 +239,8 @@ TEST(DesktopControllerTest, AnUnreadableEngineSettingsFileIsToldOnStandardErrorA
     StartedDesktop desktop;
     CapturedError error;
     ASSERT_TRUE(desktop.init());
-    const std::string text = error.text();
-    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-    const std::string warning = text.substr(0, text.size() - 1);
-    EXPECT_EQ(warning.rfind("Settings file " + file.string() + " could not be read (", 0), 0u) << warning;
-    EXPECT_NE(warning.find("kept it as " + file.string() + ".bak and wrote the defaults."), std::string::npos)
-        << warning;
+    const std::string warning = replacementWarning(error, file);
+    ASSERT_FALSE(warning.empty());
     const std::string log = readAll(zandrellFolder() / "desktop.log");
     EXPECT_NE(log.find("[WARNING]\t[pelworth.zandrell.engines.EngineSettings]\t" + warning + "\n"),
               std::string::npos)
