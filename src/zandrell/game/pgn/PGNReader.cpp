@@ -290,16 +290,18 @@ public:
     // its last line ends with it and its last game is complete.
     void split(std::string_view text, bool final, std::vector<GameText>& games) {
         while (scanned_ < text.size()) {
-            std::size_t end = text.find_first_of("\r\n", scanned_);
+            std::size_t end = text.find_first_of("\r\n", std::max(scanned_, searched_));
             std::size_t next = 0;
             if (end == std::string_view::npos) {
                 if (!final) {
+                    searched_ = text.size(); // a long line is not searched again from its start
                     break;
                 }
                 end = text.size();
                 next = end;
             } else if (text[end] == '\r' && end + 1 == text.size()) {
                 if (!final) {
+                    searched_ = end;
                     break;
                 }
                 next = end + 1;
@@ -321,6 +323,7 @@ public:
     // The first count bytes of the text are gone; the rest begins at 0 now.
     void dropped(std::size_t count) {
         scanned_ -= count;
+        searched_ = searched_ > count ? searched_ - count : 0;
         if (inGame_) {
             start_ -= count;
         }
@@ -352,6 +355,7 @@ private:
     std::size_t start_ = 0;     // of the current game in the text
     std::size_t firstLine_ = 0; // the number of its first line
     std::size_t scanned_ = 0;   // where the next line to read begins
+    std::size_t searched_ = 0;  // how far its line end was looked for
     std::size_t number_ = 1;    // that line's number
 };
 

@@ -52,9 +52,9 @@ public:
     // text goes. So the memory the read needs is the block, the games being played and the text of
     // the game not yet complete, whatever the size of the file. The games and the failure (the
     // first failing game in the file, its number and line numbers counted in the whole file) are
-    // those of readText over the whole text; take is not called again once a failure is thrown.
-    // Gives the number of games. The file is opened as readAll opens it: one that cannot be opened
-    // or read throws PGNException "File not found: <path>", its cause the IOException.
+    // those of readText over the whole text, and as there nothing take received counts when the
+    // read fails. Gives the number of games. The file is opened as readAll opens it: one that cannot be
+    // opened or read throws PGNException "File not found: <path>", its cause the IOException.
     static constexpr std::size_t BLOCK_SIZE = std::size_t{4} << 20;
     static std::size_t readFile(const std::filesystem::path& file, const Take& take,
                                 std::size_t blockSize = BLOCK_SIZE);
