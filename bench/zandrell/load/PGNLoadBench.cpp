@@ -3,13 +3,17 @@
 // once in the temporary folder and removed at the end. Each read runs in a fresh child process (this
 // program started again with --pgn-load-child), so that its peak memory is its own: the child reads
 // its VmHWM after the read. Every read is run on all cores and pinned to one core:
-//   keep_all    PGN::importPGN, every game kept as a controller (what the load did before);
-//   keep_first  PGN::importFirstPGN, every game read and checked, the first one kept (the load now);
+//   keep_all    PGN::importPGN, every game kept as a controller (what the load did at first);
+//   keep_first_whole_text
+//               PGN::importFirstPGN over PGNReader::readAll: the whole text read first, every game
+//               read and checked, the first one kept (what the load did next);
+//   keep_first  PGN::importFirstPGN of the file: read block by block, every game read and checked,
+//               the first one kept (the load now);
 //   pgn_extract /usr/games/pgn-extract -r -s: reads and checks every game, writes nothing. Its peak
 //               memory is the rusage (ru_maxrss) of the process the helper child starts it in, which
 //               takes in the helper's own resident size at the start (about 4 MB): an upper bound.
 // Reported per read: the time of the read in the child (manual time), peak_MB, games_per_s. On one
-// core the reader still starts its workers (one per core of the machine); they share the one core.
+// core the reader plays on one thread (its workers follow the cores the process may run on).
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +43,7 @@
 #include "zandrell/game/move/Move.h"
 #include "zandrell/game/move/MoveInput.h"
 #include "zandrell/game/pgn/PGN.h"
+#include "zandrell/game/pgn/PGNReader.h"
 #include "zandrell/game/pgn/PGNTags.h"
 #include "zandrell/game/pgn/PGNWriter.h"
 
@@ -138,6 +143,8 @@ int runChild(const std::string& mode, const std::string& cores, const std::strin
     try {
         if (mode == "keep_all") {
             games = static_cast<long>(pgn::PGN::importPGN(std::filesystem::path(file)).size());
+        } else if (mode == "keep_first_whole_text") {
+            games = pgn::PGN::importFirstPGN(pgn::PGNReader::readAll(std::filesystem::path(file))) ? 1 : 0;
         } else if (mode == "keep_first") {
             games = pgn::PGN::importFirstPGN(std::filesystem::path(file)) ? 1 : 0;
         } else if (mode == "pgn_extract") {
@@ -230,7 +237,7 @@ void loadBench(benchmark::State& state, const std::string& mode, const std::stri
         }
         state.SetIterationTime(last.seconds);
     }
-    if (last.games != (mode == "keep_first" ? 1 : GAMES_IN_FILE)) {
+    if (last.games != (mode.starts_with("keep_first") ? 1 : GAMES_IN_FILE)) {
         state.SkipWithError("wrong number of games read");
         return;
     }
@@ -246,7 +253,7 @@ int main(int argc, char** argv) {
         return runChild(argv[2], argv[3], argv[4]);
     }
     for (const char* cores : {"all", "1"}) {
-        for (const char* mode : {"keep_all", "keep_first", "pgn_extract"}) {
+        for (const char* mode : {"keep_all", "keep_first_whole_text", "keep_first", "pgn_extract"}) {
             const std::string name = std::string("PGNLoad100000Games/") + mode + "/" +
                                      (std::string(cores) == "1" ? "one_core" : "all_cores");
             benchmark::RegisterBenchmark(name.c_str(),

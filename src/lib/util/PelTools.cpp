@@ -520,6 +520,18 @@ int PelTools::openRegularFile(const std::filesystem::path& file, int flags) {
     return fd;
 }
 
+std::size_t PelTools::readSome(int fd, const std::filesystem::path& file, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            throw fileFailure(file, "read failed: " + systemMessage(errno));
+        }
+    }
+}
+
 std::string PelTools::readRegularFile(const std::filesystem::path& file) {
     const int fd = openRegularFile(file, O_RDONLY);
     std::string bytes;
@@ -528,20 +540,13 @@ std::string PelTools::readRegularFile(const std::filesystem::path& file) {
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     }
     std::array<char, 65536> chunk{};
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
+    try {
+        while (const std::size_t got = readSome(fd, file, chunk.data(), chunk.size())) {
+            bytes.append(chunk.data(), got);
         }
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw fileFailure(file, "read failed: " + systemMessage(error));
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
     ::close(fd);
     return bytes;

@@ -130,6 +130,10 @@ public:
     // regular file. Returns the descriptor, which then blocks as usual and is closed on exec; the
     // caller closes it. Raises IOException as readRegularFile.
     static int openRegularFile(const std::filesystem::path& file, int flags);
+    // Reads up to size bytes of the file (a descriptor of openRegularFile) into the buffer, as
+    // readRegularFile reads them; gives how many, 0 at the end of the file. Raises IOException as
+    // readRegularFile does ("/x/a.pgn (read failed: Input/output error)").
+    static std::size_t readSome(int fd, const std::filesystem::path& file, char* buffer, std::size_t size);
     // readTextFile of the local file named by the URL's file part ("file:/tmp/x", "file:///tmp/x").
     static std::string readTextFileFromUrl(std::string_view url);
     // Writes the text exactly as given over the file (replaceFileContent). Raises IOException.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <exception>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "lib/exceptions/IOException.h"
@@ -31,15 +32,21 @@ Controllers readControllers(std::string_view text) {
 // read and checked, so the text reads or fails as a whole, but only the first one is kept: the
 // others are dropped on the thread that played them, and the read needs room for the games being
 // played, not for all of them.
-std::unique_ptr<GameController> readFirstController(std::string_view text) {
+// So with the games of a file, read block by block: the memory needed is also not that of the
+// file's text.
+template <typename Source> std::unique_ptr<GameController> readFirstController(const Source& source) {
     std::unique_ptr<GameController> first;
-    PGNReader::readText(
-        text, [](std::size_t) {},
-        [&](std::size_t index, PGNGame game) {
-            if (index == 0) {
-                first = PGN::toGameController(std::move(game));
-            }
-        });
+    const PGNReader::Take take = [&](std::size_t index, PGNGame game) {
+        if (index == 0) {
+            first = PGN::toGameController(std::move(game));
+        }
+    };
+    if constexpr (std::is_same_v<Source, std::filesystem::path>) {
+        PGNReader::readFile(source, take);
+    } else {
+        PGNReader::readText(
+            source, [](std::size_t) {}, take);
+    }
     return first;
 }
 
@@ -71,7 +78,7 @@ Controllers PGN::importPGN(const std::string& text) {
 }
 
 std::unique_ptr<GameController> PGN::importFirstPGN(const std::string& text) {
-    auto first = readFirstController(text);
+    auto first = readFirstController(std::string_view(text));
     if (!first) {
         throw PGNException("No game found in PGN text");
     }
@@ -79,7 +86,7 @@ std::unique_ptr<GameController> PGN::importFirstPGN(const std::string& text) {
 }
 
 std::unique_ptr<GameController> PGN::importFirstPGN(const std::filesystem::path& file) {
-    auto first = readFirstController(PGNReader::readAll(file));
+    auto first = readFirstController(file);
     if (!first) {
         throw PGNException("No game found in file: " + file.string());
     }

@@ -62,8 +62,9 @@ public:
     static std::unique_ptr<GameController> importFirstPGN(const char* text) {
         return importFirstPGN(std::string(text));
     }
-    // The first game of a file, read as above; PGNException "No game found in file: <path>" when it
-    // holds none.
+    // The first game of a file, read as above, block by block (PGNReader::readFile): the memory
+    // needed is not that of the file's text either, but a block and the longest game's text.
+    // PGNException "No game found in file: <path>" when it holds none.
     static std::unique_ptr<GameController> importFirstPGN(const std::filesystem::path& file);
 
     // A controller of a read game: human players named by its White and Black tags, its record,

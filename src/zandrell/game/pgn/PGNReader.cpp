@@ -1,5 +1,9 @@
 #include "zandrell/game/pgn/PGNReader.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -269,40 +273,91 @@ private:
     }
 };
 
-// The reader's state machine over the lines of the whole text: finds where each game begins and
-// ends. A tag line begins a game when there is none yet, or when the current game's tags have ended
-// (an empty line or movetext came after them); any other tag line belongs to the current game.
-// Movetext ends the tag section even without an empty line before it, so the next tag line begins
-// a new game instead of joining this one. Lines before the first tag line belong to no game.
-std::vector<GameText> splitGames(std::string_view text) {
-    std::vector<GameText> games;
-    int state = PGNReader::STATE_HEADER;
-    std::size_t start = std::string_view::npos; // of the current game in text
-    std::size_t firstLine = 0;
-    auto complete = [&](std::size_t end) {
-        if (start != std::string_view::npos) {
-            games.push_back({text.substr(start, end - start), firstLine});
-        }
-    };
-    forEachLine(text, 1, [&](std::string_view line, std::size_t number) {
-        if (number == 1 && startsWith(line, "\xEF\xBB\xBF")) {
-            line.remove_prefix(3); // the UTF-8 byte order mark some editors put first
-        }
-        const auto at = static_cast<std::size_t>(line.data() - text.data());
-        if (!line.empty() && line.front() == '[') {
-            if (start == std::string_view::npos || state == PGNReader::STATE_MOVES) {
-                complete(at);
-                start = at;
-                firstLine = number;
+// The reader's state machine over the lines of a text: finds where each game begins and ends. A tag
+// line begins a game when there is none yet, or when the current game's tags have ended (an empty
+// line or movetext came after them); any other tag line belongs to the current game. Movetext ends
+// the tag section even without an empty line before it, so the next tag line begins a new game
+// instead of joining this one. Lines before the first tag line belong to no game.
+//
+// The text may come in parts (a file read block by block): split takes the text read so far and
+// finds the games that are complete in it, reading only whole lines; a line without its line end,
+// or ending in a carriage return that may be followed by a line feed in the next part, waits for
+// it. Only the text from keepFrom() on is needed further: the caller drops what stands before it
+// (once the games found are played) and tells the splitter with dropped.
+class GameSplitter {
+public:
+    // Appends the games complete in text to games. Final: text is the whole rest of the input, so
+    // its last line ends with it and its last game is complete.
+    void split(std::string_view text, bool final, std::vector<GameText>& games) {
+        while (scanned_ < text.size()) {
+            std::size_t end = text.find_first_of("\r\n", std::max(scanned_, searched_));
+            std::size_t next = 0;
+            if (end == std::string_view::npos) {
+                if (!final) {
+                    searched_ = text.size(); // a long line is not searched again from its start
+                    break;
+                }
+                end = text.size();
+                next = end;
+            } else if (text[end] == '\r' && end + 1 == text.size()) {
+                if (!final) {
+                    searched_ = end;
+                    break;
+                }
+                next = end + 1;
+            } else {
+                next = end + (text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
             }
-            state = PGNReader::STATE_HEADER;
-        } else {
-            state = PGNReader::STATE_MOVES;
+            line(text, scanned_, end, games);
+            scanned_ = next;
         }
-    });
-    complete(text.size());
-    return games;
-}
+        if (final && inGame_) {
+            games.push_back({text.substr(start_), firstLine_});
+            inGame_ = false;
+        }
+    }
+
+    // Where the text still needed begins: at the current game, or at the line not read yet.
+    std::size_t keepFrom() const { return inGame_ ? start_ : scanned_; }
+
+    // The first count bytes of the text are gone; the rest begins at 0 now.
+    void dropped(std::size_t count) {
+        scanned_ -= count;
+        searched_ = searched_ > count ? searched_ - count : 0;
+        if (inGame_) {
+            start_ -= count;
+        }
+    }
+
+private:
+    void line(std::string_view text, std::size_t at, std::size_t end, std::vector<GameText>& games) {
+        if (number_ == 1 && startsWith(text.substr(at, end - at), "\xEF\xBB\xBF")) {
+            at += 3; // the UTF-8 byte order mark some editors put first
+        }
+        if (at < end && text[at] == '[') {
+            if (!inGame_ || state_ == PGNReader::STATE_MOVES) {
+                if (inGame_) {
+                    games.push_back({text.substr(start_, at - start_), firstLine_});
+                }
+                inGame_ = true;
+                start_ = at;
+                firstLine_ = number_;
+            }
+            state_ = PGNReader::STATE_HEADER;
+        } else {
+            state_ = PGNReader::STATE_MOVES;
+        }
+        ++number_;
+    }
+
+    int state_ = PGNReader::STATE_HEADER;
+    bool inGame_ = false;
+    std::size_t start_ = 0;     // of the current game in the text
+    std::size_t firstLine_ = 0; // the number of its first line
+    std::size_t scanned_ = 0;   // where the next line to read begins
+    std::size_t searched_ = 0;  // how far its line end was looked for
+    std::size_t number_ = 1;    // that line's number
+};
 
 // Reads a game from its lines, plays it and hands its values to take. Running out of memory on the
 // way (reading, playing the moves, or in take) is told as what it is, with the game's number, never
@@ -322,17 +377,28 @@ void playAndTake(const GameText& text, std::size_t index, const PGNReader::Take&
 constexpr std::size_t GAMES_PER_WORKER = 8;
 constexpr unsigned MAX_WORKERS = 16;
 
-// Plays every game and hands it to take. The games do not depend on each other and the rules keep
-// no state, so a file of many games is played on several threads; the outcome is that of playing
-// them in order: the first failing game (in file order) gives the failure.
-void playAll(const std::vector<GameText>& games, const PGNReader::Take& take) {
+// The cores this process may run on: those of its affinity mask (a process pinned to one core gets
+// one), else those of the machine.
+unsigned usableCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Plays every game and hands it to take, the first of them with the place first in the file. The
+// games do not depend on each other and the rules keep no state, so many games are played on
+// several threads; the outcome is that of playing them in order: the first failing game (in file
+// order) gives the failure.
+void playAll(const std::vector<GameText>& games, std::size_t first, const PGNReader::Take& take) {
     const std::size_t count = games.size();
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto workers = static_cast<unsigned>(
-        std::min<std::size_t>({static_cast<std::size_t>(cores), MAX_WORKERS, count / GAMES_PER_WORKER}));
+    const auto workers = static_cast<unsigned>(std::min<std::size_t>(
+        {static_cast<std::size_t>(usableCores()), MAX_WORKERS, count / GAMES_PER_WORKER}));
     if (workers <= 1) {
         for (std::size_t i = 0; i < count; ++i) {
-            playAndTake(games[i], i, take);
+            playAndTake(games[i], first + i, take);
         }
         return;
     }
@@ -345,7 +411,7 @@ void playAll(const std::vector<GameText>& games, const PGNReader::Take& take) {
                 continue; // a game before it failed: its outcome no longer matters
             }
             try {
-                playAndTake(games[i], i, take);
+                playAndTake(games[i], first + i, take);
             } catch (...) {
                 failures[i] = std::current_exception();
                 std::size_t seen = firstFailure.load();
@@ -374,17 +440,34 @@ void playAll(const std::vector<GameText>& games, const PGNReader::Take& take) {
     }
 }
 
+[[noreturn]] void throwOutOfMemory() {
+    throw PGNException("Out of memory while reading the games", std::current_exception());
+}
+
+// Closes a descriptor when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { ::close(fd_); }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 } // namespace
 
 void PGNReader::readText(std::string_view text, const Begin& begin, const Take& take) {
     std::vector<GameText> games;
     try {
-        games = splitGames(text);
+        GameSplitter().split(text, true, games);
     } catch (const std::bad_alloc&) {
-        throw PGNException("Out of memory while reading the games", std::current_exception());
+        throwOutOfMemory();
     }
     begin(games.size());
-    playAll(games, take);
+    playAll(games, 0, take);
 }
 
 std::vector<PGNGame> PGNReader::readText(std::string_view text) {
@@ -398,6 +481,47 @@ std::vector<PGNGame> PGNReader::readText(std::string_view text) {
         games.push_back(std::move(*game));
     }
     return games;
+}
+
+std::size_t PGNReader::readFile(const std::filesystem::path& file, const Take& take, std::size_t blockSize) {
+    blockSize = std::max<std::size_t>(blockSize, 1);
+    int fd = -1;
+    try {
+        fd = lib::util::PelTools::openRegularFile(file, O_RDONLY);
+    } catch (const IOException&) {
+        throw PGNException("File not found: " + file.string(), std::current_exception());
+    }
+    const Descriptor open(fd);
+    // The text not yet played: the current game (complete or not), then what the last block added.
+    std::string text;
+    GameSplitter splitter;
+    std::vector<GameText> games;
+    std::size_t played = 0;
+    for (bool final = false; !final;) {
+        try {
+            const std::size_t kept = text.size();
+            text.resize(kept + blockSize);
+            std::size_t got = 0;
+            try {
+                got = lib::util::PelTools::readSome(open.get(), file, text.data() + kept, blockSize);
+            } catch (const IOException&) {
+                throw PGNException("File not found: " + file.string(), std::current_exception());
+            }
+            text.resize(kept + got);
+            final = got == 0;
+            games.clear();
+            splitter.split(text, final, games);
+        } catch (const std::bad_alloc&) {
+            throwOutOfMemory();
+        }
+        playAll(games, played, take);
+        played += games.size();
+        // The games are played: their text goes, the rest moves to the front.
+        const std::size_t done = splitter.keepFrom();
+        text.erase(0, done);
+        splitter.dropped(done);
+    }
+    return played;
 }
 
 std::string PGNReader::readAll(std::istream& lines) {

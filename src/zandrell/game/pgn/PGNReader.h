@@ -46,6 +46,19 @@ public:
     using Take = std::function<void(std::size_t index, PGNGame game)>;
     static void readText(std::string_view text, const Begin& begin, const Take& take);
 
+    // The games of a file, read as readText reads its text, but block by block: the file is read
+    // blockSize bytes at a time, cut into games as it comes, and the games complete so far are
+    // played (several at once, handed to take as above) before the next block is read; then their
+    // text goes. So the memory the read needs is the block, the games being played and the text of
+    // the game not yet complete, whatever the size of the file. The games and the failure (the
+    // first failing game in the file, its number and line numbers counted in the whole file) are
+    // those of readText over the whole text, and as there nothing take received counts when the
+    // read fails. Gives the number of games. The file is opened as readAll opens it: one that cannot be
+    // opened or read throws PGNException "File not found: <path>", its cause the IOException.
+    static constexpr std::size_t BLOCK_SIZE = std::size_t{4} << 20;
+    static std::size_t readFile(const std::filesystem::path& file, const Take& take,
+                                std::size_t blockSize = BLOCK_SIZE);
+
     // The whole text of a stream, every line ended by a line feed. A failing stream throws
     // PGNException "IO Error".
     static std::string readAll(std::istream& lines);

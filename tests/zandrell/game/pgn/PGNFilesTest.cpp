@@ -48,9 +48,11 @@ TEST(PGNFiles, ANamedPipeIsRefusedAtOnceAndKept) {
     const fs::path folder = tests::TempHome::makeFolder("pgn-pipe");
     const fs::path pipe = folder / "games.pgn";
     ASSERT_TRUE(tests::makeNamedPipe(pipe));
-    EXPECT_EQ(chainOf([&] { PGN::importPGN(pipe); }), "PGNException: File not found: " + pipe.string() +
-                                                          "\nCaused by: IOException: " + pipe.string() +
-                                                          " (Not a regular file: a named pipe)\n");
+    const std::string refused = "PGNException: File not found: " + pipe.string() +
+                                "\nCaused by: IOException: " + pipe.string() +
+                                " (Not a regular file: a named pipe)\n";
+    EXPECT_EQ(chainOf([&] { PGN::importPGN(pipe); }), refused);
+    EXPECT_EQ(chainOf([&] { PGN::importFirstPGN(pipe); }), refused);
     const auto owned = aGame();
     const GameController& game = *owned;
     EXPECT_EQ(chainOf([&] { PGN::exportPGN(game, pipe); }),
@@ -75,9 +77,12 @@ TEST(PGNFiles, ADanglingLinkGetsItsFileAndALoopIsRefused) {
     const std::string loop = (folder / "loop.pgn").string() + " (Too many levels of symbolic links)\n";
     EXPECT_EQ(chainOf([&] { PGN::exportPGN(game, folder / "loop.pgn"); }),
               "PGNException: IO Exception\nCaused by: IOException: " + loop);
-    EXPECT_EQ(chainOf([&] { PGN::importPGN(folder / "loop.pgn"); }),
-              "PGNException: File not found: " + (folder / "loop.pgn").string() +
-                  "\nCaused by: IOException: " + loop);
+    for (const auto& read : {+[](const fs::path& p) { PGN::importPGN(p); },
+                             +[](const fs::path& p) { PGN::importFirstPGN(p); }}) {
+        EXPECT_EQ(chainOf([&] { read(folder / "loop.pgn"); }),
+                  "PGNException: File not found: " + (folder / "loop.pgn").string() +
+                      "\nCaused by: IOException: " + loop);
+    }
     EXPECT_EQ(tests::kindAt(folder / "loop.pgn"), "link");
 }
 

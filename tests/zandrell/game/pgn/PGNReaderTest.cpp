@@ -492,12 +492,16 @@ TEST(PGNReader, MovetextWithoutAResultTokenIsStillAGame) {
 TEST(PGNReader, MissingFilesAreNotFound) {
     const auto folder = tests::TempHome::makeFolder("pgn-missing");
     for (const auto& path : {folder / "nothing-here.pgn", folder}) {
-        try {
-            PGN::importPGN(path);
-            FAIL() << "read";
-        } catch (const PGNException& e) {
-            EXPECT_EQ(messageOf(e), "File not found: " + path.string());
-            EXPECT_THROW(std::rethrow_exception(e.getCause()), lib::exceptions::IOException);
+        for (bool first : {false, true}) {
+            SCOPED_TRACE(first ? "first game" : "every game");
+            try {
+                first ? static_cast<void>(PGN::importFirstPGN(path))
+                      : static_cast<void>(PGN::importPGN(path));
+                FAIL() << "read";
+            } catch (const PGNException& e) {
+                EXPECT_EQ(messageOf(e), "File not found: " + path.string());
+                EXPECT_THROW(std::rethrow_exception(e.getCause()), lib::exceptions::IOException);
+            }
         }
     }
 }
