@@ -6,68 +6,29 @@
 // in it.
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 
-#include "lib/exceptions/BaseException.h"
+#include "support/ChildRun.h"
 
 namespace pelworth::tests {
 
 // What the write threw in the child, as its chain text ("IOException: ...\nCaused by: ..."); "" when
 // it threw nothing; "child ended abnormally" when the child did not end by itself.
 inline std::string writeWithFileSizeLimit(rlim_t bytes, const std::function<void()>& write) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
+    return runInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{bytes, bytes};
-        std::string thrown;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            thrown = "setrlimit failed";
-        } else {
-            try {
-                write();
-            } catch (...) {
-                thrown = lib::exceptions::BaseException::chainText(std::current_exception());
-            }
+            return std::string("setrlimit failed");
         }
-        for (std::size_t sent = 0; sent < thrown.size();) {
-            const ssize_t n = ::write(channel[1], thrown.data() + sent, thrown.size() - sent);
-            if (n <= 0) {
-                break;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    if (child < 0) {
-        ::close(channel[0]);
-        return "no fork";
-    }
-    std::string thrown;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        thrown.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "child ended abnormally";
-    }
-    return thrown;
+        write();
+        return std::string();
+    });
 }
 
 // The names in the folder, to show that no temporary file was left behind.

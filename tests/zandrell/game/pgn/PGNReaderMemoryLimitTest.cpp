@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "lib/exceptions/BaseException.h"
+#include "support/ChildRun.h"
 #include "support/TempHome.h"
 #include "zandrell/game/ControlTestSupport.h"
 #include "zandrell/game/GameController.h"
@@ -58,55 +59,10 @@ std::size_t statusKilobytes(const std::string& name) {
     return static_cast<rlim_t>(statusKilobytes("VmSize")) * 1024;
 }
 
-// Runs read in a forked child and gives what it returned, or the chain text of what it threw
-// ("PGNException: ...\nCaused by: ..."); "child ended abnormally" when the child did not end by
-// itself. The child ends with _exit.
-[[maybe_unused]] std::string readInChild(const std::function<std::string()>& read) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string said;
-        try {
-            said = read();
-        } catch (...) {
-            said = lib::exceptions::BaseException::chainText(std::current_exception());
-        }
-        for (std::size_t sent = 0; sent < said.size();) {
-            const ssize_t n = ::write(channel[1], said.data() + sent, said.size() - sent);
-            if (n <= 0) {
-                break;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    if (child < 0) {
-        ::close(channel[0]);
-        return "no fork";
-    }
-    std::string said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        said.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "child ended abnormally";
-    }
-    return said;
-}
-
-// readInChild with the child's address space allowed to grow by extra bytes only.
+// runInChild with the child's address space allowed to grow by extra bytes only.
 [[maybe_unused]] std::string readUnderAddressSpaceLimit(rlim_t extra,
                                                         const std::function<std::string()>& read) {
-    return readInChild([&] {
+    return pelworth::tests::runInChild([&] {
         // One malloc arena for all threads: a thread's own arena reserves 64 MB of address space, and
         // a thread that gets none under the limit takes a mapping of its own for every allocation.
         ::mallopt(M_ARENA_MAX, 1);
@@ -200,7 +156,7 @@ TEST(PGNReaderMemoryLimit, LoadingTheFirstGameOfAFileNeedsABlockNotTheFile) {
     const std::size_t fileKilobytes = std::filesystem::file_size(file) / 1024;
     ASSERT_GT(fileKilobytes, 60u * 1024);
     const auto peak = [&](const std::function<void()>& read) {
-        return readInChild([&] {
+        return pelworth::tests::runInChild([&] {
             // The peak so far is the parent's: start it again at the resident size now.
             std::ofstream("/proc/self/clear_refs") << "5";
             const std::size_t before = statusKilobytes("VmRSS");
