@@ -46,10 +46,6 @@ constexpr int32_t otherOwner(int32_t owner) noexcept {
 constexpr int sideIndex(int32_t owner) noexcept {
     return owner >> 3;
 }
-// The owner of a side index: 4 for 0, 8 for 1.
-constexpr int32_t ownerOfSide(int side) noexcept {
-    return OWNER_WHITE << side;
-}
 // The owner of a colour: 4 for -1 (White), 8 for every other value (Black).
 constexpr int32_t ownerOfColor(int color) noexcept {
     return color == COLOR_WHITE ? OWNER_WHITE : OWNER_BLACK;
@@ -116,7 +112,6 @@ constexpr int32_t pieceOfLetter(char letter) noexcept {
 
 static_assert(otherOwner(OWNER_WHITE) == OWNER_BLACK && otherOwner(OWNER_BLACK) == OWNER_WHITE);
 static_assert(sideIndex(OWNER_WHITE) == 0 && sideIndex(OWNER_BLACK) == 1);
-static_assert(ownerOfSide(0) == OWNER_WHITE && ownerOfSide(1) == OWNER_BLACK);
 static_assert(ownerOfColor(COLOR_WHITE) == OWNER_WHITE && ownerOfColor(COLOR_BLACK) == OWNER_BLACK);
 static_assert(colorOfOwner(OWNER_WHITE) == COLOR_WHITE && colorOfOwner(OWNER_BLACK) == COLOR_BLACK);
 static_assert(pieceLetter(PIECE_QUEEN) == 'q' && pieceLetter(PIECE_KNIGHT) == 'n' && pieceLetter(0) == '\0');
