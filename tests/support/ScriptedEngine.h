@@ -1,7 +1,9 @@
 #pragma once
 // A scripted engine for the tests of everything that runs an engine: the engine thread, the game
 // controller, the xboard loop and the desktop. A script says what its searches do and records what
-// they saw; every engine made from one script shares it.
+// they saw; every engine made from one script shares it. It needs the engine contract and the rules
+// only; the tests above game control register it as an engine kind with
+// support/ScriptedEngineKind.h.
 //
 // A search, unless the script gives it a function of its own: fails if asked to; otherwise makes
 // its depth reports, waits if the script holds it, and answers. Its answer is the move scripted for
@@ -35,7 +37,6 @@
 #include "zandrell/game/board/BoardTools.h"
 #include "zandrell/game/chess/Chess.h"
 #include "zandrell/game/move/MoveInput.h"
-#include "zandrell/game/player/EngineRegistry.h"
 
 namespace pelworth::tests {
 
@@ -254,14 +255,5 @@ private:
 
     std::shared_ptr<EngineScript> script_;
 };
-
-// Registers an engine kind under the name (replacing one registered before) whose engines share a
-// new script; returns the script.
-inline std::shared_ptr<EngineScript> registerScriptedEngine(const std::string& name) {
-    auto script = std::make_shared<EngineScript>();
-    zandrell::game::player::EngineRegistry::registerKind(
-        name, [script] { return std::make_shared<ScriptedEngine>(script); });
-    return script;
-}
 
 } // namespace pelworth::tests

@@ -51,7 +51,6 @@ public:
     virtual std::string getGuiResource(const std::string& name);
 
     const std::string& getLanguage() const noexcept { return language_; }
-    const std::string& getSkin() const noexcept { return skin_; }
     // True once a translation table is loaded.
     bool isTranslationsLoaded() const noexcept { return translations_.has_value(); }
 

@@ -27,8 +27,6 @@ public:
     // Closes the file; later records are dropped.
     void close() override;
 
-    const std::filesystem::path& getPath() const noexcept { return path_; }
-
 private:
     std::filesystem::path path_;
     std::mutex mutex_;

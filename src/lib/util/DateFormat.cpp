@@ -121,7 +121,7 @@ int currentLocalYear() {
 
 } // namespace
 
-DateFormat::DateFormat(std::string_view pattern) : pattern_(pattern) {
+DateFormat::DateFormat(std::string_view pattern) {
     std::string literal;
     auto flushLiteral = [&] {
         if (!literal.empty()) {

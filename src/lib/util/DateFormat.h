@@ -47,9 +47,6 @@ public:
     // unterminated quote.
     explicit DateFormat(std::string_view pattern);
 
-    // The pattern as given.
-    const std::string& getPattern() const noexcept { return pattern_; }
-
     // The time formatted in the local time zone. Raises IllegalArgumentException for a time the
     // system cannot place on its local calendar.
     std::string format(TimePoint time) const;
@@ -83,7 +80,6 @@ private:
         int count = 0;       // number of letters
         std::string literal; // the text of a literal token
     };
-    std::string pattern_;
     std::vector<Token> tokens_;
 };
 

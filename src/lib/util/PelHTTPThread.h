@@ -100,8 +100,6 @@ public:
     // Accepted for every value and without effect: the fetch never waits for a state.
     void setState(int state);
 
-    // The URL as given.
-    const std::string& getURL() const noexcept { return url_; }
     // The failure of a listener on the finished event, which ended the thread; null otherwise.
     // Read after wait().
     std::exception_ptr getFailure() const noexcept { return failure_; }

@@ -58,11 +58,6 @@ void PelInternalFrame::setClosable(bool closable) {
     updateButtons();
 }
 
-void PelInternalFrame::setIconifiable(bool iconifiable) {
-    iconifiable_ = iconifiable;
-    updateButtons();
-}
-
 void PelInternalFrame::setMaximizable(bool maximizable) {
     maximizable_ = maximizable;
     updateButtons();
@@ -77,9 +72,6 @@ void PelInternalFrame::updateButtons() {
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (closable_) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    }
-    if (iconifiable_) {
-        flags |= Qt::WindowMinimizeButtonHint;
     }
     if (maximizable_) {
         flags |= Qt::WindowMaximizeButtonHint;

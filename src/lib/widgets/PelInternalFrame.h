@@ -54,12 +54,9 @@ public:
     // Title-bar buttons and resizing (defaults: no buttons, resizable). A frame that is not
     // resizable keeps the size it has when this is set, and the one pack or setSize gives it.
     void setClosable(bool closable);
-    void setIconifiable(bool iconifiable);
     void setMaximizable(bool maximizable);
     void setResizable(bool resizable);
     bool isClosable() const { return closable_; }
-    bool isIconifiable() const { return iconifiable_; }
-    bool isMaximizable() const { return maximizable_; }
     bool isResizable() const { return resizable_; }
 
     // The frame's preferred size (what pack gives it); an invalid size goes back to the computed
@@ -81,7 +78,6 @@ private:
     PelBorderLayout* borderLayout_;
     QSize preferredSize_;
     bool closable_ = false;
-    bool iconifiable_ = false;
     bool maximizable_ = false;
     bool resizable_ = true;
 };

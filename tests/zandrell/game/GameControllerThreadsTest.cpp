@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/ScriptedEngine.h"
+#include "support/ScriptedEngineKind.h"
 #include "zandrell/engines/Engine.h"
 #include "zandrell/game/ControlTestSupport.h"
 #include "zandrell/game/GameController.h"

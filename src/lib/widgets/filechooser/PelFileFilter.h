@@ -31,8 +31,6 @@ public:
     // "PGN - Portable Game Notation (*.[pP][gG][nN])".
     QString toNameFilter() const;
 
-    const QStringList& getExtensions() const { return extensions_; }
-
 private:
     QStringList extensions_;
     QString description_;

@@ -28,31 +28,6 @@ bool isPieceCode(int32_t piece) {
            piece == Board::PIECE_KNIGHT || piece == Board::PIECE_ROOK || piece == Board::PIECE_PAWN;
 }
 
-int32_t pieceOfLetter(char letter) {
-    switch (letter) {
-    case 'K':
-    case 'k':
-        return Board::PIECE_KING;
-    case 'Q':
-    case 'q':
-        return Board::PIECE_QUEEN;
-    case 'R':
-    case 'r':
-        return Board::PIECE_ROOK;
-    case 'B':
-    case 'b':
-        return Board::PIECE_BISHOP;
-    case 'N':
-    case 'n':
-        return Board::PIECE_KNIGHT;
-    case 'P':
-    case 'p':
-        return Board::PIECE_PAWN;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 Board::Board() : boardArray_(getStartingBoard()) {}

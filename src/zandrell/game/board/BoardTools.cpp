@@ -5,6 +5,7 @@
 #include "lib/exceptions/IllegalArgumentException.h"
 #include "lib/exceptions/NumberFormatException.h"
 #include "zandrell/game/board/BoardException.h"
+#include "zandrell/game/board/ChessTypes.h"
 
 namespace pelworth::zandrell::game::board {
 
@@ -80,21 +81,8 @@ std::string BoardTools::getPieceDescriptionByPiceCode(int32_t pieceCode) {
 
 int32_t BoardTools::getPieceCodeByDescription(const std::string& description) {
     if (description.size() == 1) {
-        switch (std::toupper(static_cast<unsigned char>(description[0]))) {
-        case 'K':
-            return Board::PIECE_KING;
-        case 'Q':
-            return Board::PIECE_QUEEN;
-        case 'N':
-            return Board::PIECE_KNIGHT;
-        case 'B':
-            return Board::PIECE_BISHOP;
-        case 'R':
-            return Board::PIECE_ROOK;
-        case 'P':
-            return Board::PIECE_PAWN;
-        default:
-            break;
+        if (const int32_t piece = pieceOfLetter(description[0])) {
+            return piece;
         }
     }
     throw IllegalArgumentException("Unknown piece description");

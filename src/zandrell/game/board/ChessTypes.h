@@ -1,8 +1,9 @@
 #pragma once
 // ChessTypes: the chess vocabulary of the rules and the engine in one place: the bits of a square
 // code, the owners 4 (White) and 8 (Black) that boards and move generators work with, the colours
-// -1 (White) and 1 (Black) of the game record, and the small conversions between them. Header only;
-// everything is constexpr and folds away at compile time.
+// -1 (White) and 1 (Black) of the game record, and the small conversions between them and between
+// piece codes and their letters. Header only; everything is constexpr and folds away at compile
+// time.
 
 #include <cstdint>
 
@@ -45,10 +46,6 @@ constexpr int32_t otherOwner(int32_t owner) noexcept {
 constexpr int sideIndex(int32_t owner) noexcept {
     return owner >> 3;
 }
-// The owner of a side index: 4 for 0, 8 for 1.
-constexpr int32_t ownerOfSide(int side) noexcept {
-    return OWNER_WHITE << side;
-}
 // The owner of a colour: 4 for -1 (White), 8 for every other value (Black).
 constexpr int32_t ownerOfColor(int color) noexcept {
     return color == COLOR_WHITE ? OWNER_WHITE : OWNER_BLACK;
@@ -84,11 +81,41 @@ constexpr char pieceLetter(int32_t piece) noexcept {
     }
 }
 
+// The piece code of a piece letter in either case, the way FEN placements, SAN texts and
+// coordinate move texts write it: 'K' or 'k' a king, 'Q'/'q' a queen, 'R'/'r' a rook, 'B'/'b' a
+// bishop, 'N'/'n' a knight, 'P'/'p' a pawn; 0 for any other character. Callers decide what an
+// unknown letter means for them (a bad FEN, a bad SAN text, a bad promotion).
+constexpr int32_t pieceOfLetter(char letter) noexcept {
+    switch (letter) {
+    case 'K':
+    case 'k':
+        return PIECE_KING;
+    case 'Q':
+    case 'q':
+        return PIECE_QUEEN;
+    case 'R':
+    case 'r':
+        return PIECE_ROOK;
+    case 'B':
+    case 'b':
+        return PIECE_BISHOP;
+    case 'N':
+    case 'n':
+        return PIECE_KNIGHT;
+    case 'P':
+    case 'p':
+        return PIECE_PAWN;
+    default:
+        return 0;
+    }
+}
+
 static_assert(otherOwner(OWNER_WHITE) == OWNER_BLACK && otherOwner(OWNER_BLACK) == OWNER_WHITE);
 static_assert(sideIndex(OWNER_WHITE) == 0 && sideIndex(OWNER_BLACK) == 1);
-static_assert(ownerOfSide(0) == OWNER_WHITE && ownerOfSide(1) == OWNER_BLACK);
 static_assert(ownerOfColor(COLOR_WHITE) == OWNER_WHITE && ownerOfColor(COLOR_BLACK) == OWNER_BLACK);
 static_assert(colorOfOwner(OWNER_WHITE) == COLOR_WHITE && colorOfOwner(OWNER_BLACK) == COLOR_BLACK);
 static_assert(pieceLetter(PIECE_QUEEN) == 'q' && pieceLetter(PIECE_KNIGHT) == 'n' && pieceLetter(0) == '\0');
+static_assert(pieceOfLetter('N') == PIECE_KNIGHT && pieceOfLetter('n') == PIECE_KNIGHT &&
+              pieceOfLetter('x') == 0);
 
 } // namespace pelworth::zandrell::game::board

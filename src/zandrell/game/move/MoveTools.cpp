@@ -8,6 +8,7 @@
 
 #include "lib/util/PelTools.h"
 #include "zandrell/game/board/BoardTools.h"
+#include "zandrell/game/board/ChessTypes.h"
 #include "zandrell/game/chess/Chess.h"
 #include "zandrell/game/chess/ChessPiece.h"
 #include "zandrell/game/chess/MoveList.h"
@@ -31,10 +32,6 @@ namespace {
 constexpr int MAX_MATE_RANGE = 99000;
 constexpr int MAX_RANGE = 99999;
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -53,22 +50,10 @@ std::string checkMark(const Move& move) {
 
 // The piece code of a piece or promotion letter in either case.
 int32_t pieceByLetter(char letter) {
-    switch (lower(letter)) {
-    case 'k':
-        return Board::PIECE_KING;
-    case 'q':
-        return Board::PIECE_QUEEN;
-    case 'n':
-        return Board::PIECE_KNIGHT;
-    case 'b':
-        return Board::PIECE_BISHOP;
-    case 'r':
-        return Board::PIECE_ROOK;
-    case 'p':
-        return Board::PIECE_PAWN;
-    default:
-        throw MoveException("Unknown piece description");
+    if (const int32_t piece = board::pieceOfLetter(letter)) {
+        return piece;
     }
+    throw MoveException("Unknown piece description");
 }
 
 // True when a from-square name fits the disambiguation hint of a SAN text.

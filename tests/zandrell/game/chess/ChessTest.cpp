@@ -9,6 +9,7 @@
 
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/board/BoardException.h"
+#include "zandrell/game/board/ChessTypes.h"
 #include "zandrell/game/chess/Chess.h"
 #include "zandrell/game/chess/ChessException.h"
 #include "zandrell/game/chess/ChessPiece.h"
@@ -18,6 +19,8 @@ namespace {
 
 using pelworth::zandrell::game::board::Board;
 using pelworth::zandrell::game::board::BoardException;
+using pelworth::zandrell::game::board::COLOR_BLACK;
+using pelworth::zandrell::game::board::COLOR_WHITE;
 using pelworth::zandrell::game::chess::Chess;
 using pelworth::zandrell::game::chess::ChessException;
 using pelworth::zandrell::game::chess::ChessPiece;
@@ -25,9 +28,6 @@ using pelworth::zandrell::game::move::MoveInput;
 using pelworth::zandrell::testing::moveTexts;
 using pelworth::zandrell::testing::positionFromFen;
 using pelworth::zandrell::testing::words;
-
-constexpr int WHITE = -1;
-constexpr int BLACK = 1;
 
 struct OrderCase {
     const char* name;
@@ -79,7 +79,7 @@ TEST(ChessMoveOrder, legalMovesComeInTheFixedOrder) {
 // The castling moves found in the white king's list, in list order.
 std::string castlingsOf(const Board& board) {
     std::string found;
-    for (const MoveInput& move : Chess::getLegalMoves(board, WHITE, "e1")) {
+    for (const MoveInput& move : Chess::getLegalMoves(board, COLOR_WHITE, "e1")) {
         if (move.getTo() == "c1" || move.getTo() == "g1") {
             found += (found.empty() ? "" : " ") + move.getFrom() + move.getTo();
         }
@@ -172,15 +172,15 @@ TEST(ChessGameEnd, checkMateAndStalemateAreRecognised) {
 
 TEST(ChessLegalMoves, movesOfOneSquareIgnoreLetterCase) {
     const Board start;
-    EXPECT_EQ(moveTexts(Chess::getLegalMoves(start, WHITE, "E2")), words("e2e3 e2e4"));
-    EXPECT_EQ(moveTexts(Chess::getLegalMoves(start, WHITE, "g1")), words("g1f3 g1h3"));
-    EXPECT_TRUE(Chess::getLegalMoves(start, WHITE, "e4").empty());
-    EXPECT_TRUE(Chess::getLegalMoves(start, WHITE, "e7").empty());
-    EXPECT_TRUE(Chess::getLegalMoves(start, WHITE, "").empty());
+    EXPECT_EQ(moveTexts(Chess::getLegalMoves(start, COLOR_WHITE, "E2")), words("e2e3 e2e4"));
+    EXPECT_EQ(moveTexts(Chess::getLegalMoves(start, COLOR_WHITE, "g1")), words("g1f3 g1h3"));
+    EXPECT_TRUE(Chess::getLegalMoves(start, COLOR_WHITE, "e4").empty());
+    EXPECT_TRUE(Chess::getLegalMoves(start, COLOR_WHITE, "e7").empty());
+    EXPECT_TRUE(Chess::getLegalMoves(start, COLOR_WHITE, "").empty());
 }
 
 TEST(ChessLegalMoves, generatedMovesAreFreshAndUnscored) {
-    for (const MoveInput& move : Chess::getLegalMoves(Board(), BLACK)) {
+    for (const MoveInput& move : Chess::getLegalMoves(Board(), COLOR_BLACK)) {
         EXPECT_FALSE(move.isScored());
         EXPECT_EQ(move.getScore(), -1);
         EXPECT_EQ(move.getScoreDepth(), -1);
@@ -193,7 +193,8 @@ TEST(ChessLegalMoves, anyColourOtherThanWhiteIsBlack) {
     EXPECT_EQ(Chess::convertColor(-1), Board::OWNER_WHITE);
     EXPECT_EQ(Chess::convertColor(1), Board::OWNER_BLACK);
     EXPECT_EQ(Chess::convertColor(0), Board::OWNER_BLACK);
-    EXPECT_EQ(moveTexts(Chess::getLegalMoves(Board(), 7)), moveTexts(Chess::getLegalMoves(Board(), BLACK)));
+    EXPECT_EQ(moveTexts(Chess::getLegalMoves(Board(), 7)),
+              moveTexts(Chess::getLegalMoves(Board(), COLOR_BLACK)));
 }
 
 TEST(ChessLegalMoves, boardsWithoutExactlyOneKingAreRejected) {
@@ -203,10 +204,10 @@ TEST(ChessLegalMoves, boardsWithoutExactlyOneKingAreRejected) {
         int color;
     };
     const Case cases[] = {
-        {"noBlackKing", "8/8/8/8/8/8/8/4K3", BLACK},
-        {"noWhiteKing", "4k3/8/8/8/8/8/8/8", WHITE},
-        {"twoWhiteKings", "4k3/8/8/8/8/8/8/3KK3", WHITE},
-        {"emptyBoard", "8/8/8/8/8/8/8/8", WHITE},
+        {"noBlackKing", "8/8/8/8/8/8/8/4K3", COLOR_BLACK},
+        {"noWhiteKing", "4k3/8/8/8/8/8/8/8", COLOR_WHITE},
+        {"twoWhiteKings", "4k3/8/8/8/8/8/8/3KK3", COLOR_WHITE},
+        {"emptyBoard", "8/8/8/8/8/8/8/8", COLOR_WHITE},
     };
     for (const Case& c : cases) {
         const Board board(c.placement);
@@ -219,7 +220,7 @@ TEST(ChessLegalMoves, boardsWithoutExactlyOneKingAreRejected) {
             << c.name;
     }
     // The side not asked about may lack its king: its moves are still generated.
-    EXPECT_EQ(Chess::getLegalMoves(Board("8/8/8/8/8/8/8/K7"), WHITE).size(), 3u);
+    EXPECT_EQ(Chess::getLegalMoves(Board("8/8/8/8/8/8/8/K7"), COLOR_WHITE).size(), 3u);
     EXPECT_EQ(Chess::generatePseudoMoveList(Board("8/8/8/8/8/8/8/8"), Board::OWNER_WHITE).size(), 0u);
 }
 

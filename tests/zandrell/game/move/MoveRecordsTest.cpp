@@ -9,6 +9,7 @@
 
 #include "lib/exceptions/IllegalArgumentException.h"
 #include "zandrell/game/board/Board.h"
+#include "zandrell/game/board/ChessTypes.h"
 #include "zandrell/game/move/Move.h"
 #include "zandrell/game/move/MoveInput.h"
 #include "zandrell/game/move/MoveTools.h"
@@ -17,12 +18,12 @@ namespace {
 
 using pelworth::lib::exceptions::IllegalArgumentException;
 using pelworth::zandrell::game::board::Board;
+using pelworth::zandrell::game::board::COLOR_BLACK;
+using pelworth::zandrell::game::board::COLOR_WHITE;
 using pelworth::zandrell::game::move::Move;
 using pelworth::zandrell::game::move::MoveInput;
 using pelworth::zandrell::game::move::MoveTools;
 
-constexpr int WHITE = -1;
-constexpr int BLACK = 1;
 const std::string START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 
 // The placement after the move is played on a board of the placement.
@@ -36,7 +37,7 @@ template <typename Record> std::string placementAfter(const std::string& placeme
 // (White to move), with its SAN text.
 std::string moveLineOf(const MoveInput& input) {
     const Board board;
-    const Move move = MoveTools::alterMove(input, board, WHITE);
+    const Move move = MoveTools::alterMove(input, board, COLOR_WHITE);
     return MoveTools::getMoveDump(move) + "|" + MoveTools::getMoveTreeDump(move);
 }
 
@@ -117,20 +118,20 @@ TEST(MoveRecord, EveryFieldShowsWhereTheMoveIsUsed) {
         const char* line;
     };
     const Case cases[] = {
-        {"promotion capture with mate", "3r3k/4P3/8/8/8/8/8/4K3", WHITE,
+        {"promotion capture with mate", "3r3k/4P3/8/8/8/8/8/4K3", COLOR_WHITE,
          Move("e7", "d8", Board::PIECE_PAWN, Board::PIECE_KNIGHT, true, 250, 7, {threat}, false, false, true,
               false, true),
          "exd8=N#", "3N3k/8/8/8/8/8/8/4K3", "-", "exd8=NScore: 250|Kg7   Score: 30"},
-        {"knight move with check", START.c_str(), WHITE,
+        {"knight move with check", START.c_str(), COLOR_WHITE,
          Move("g1", "f3", Board::PIECE_KNIGHT, 0, false, -1, -1, {}, false, false, false, true, false),
          "Nf3+", "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R", "-", "Nf3+  |"},
-        {"pawn double step", START.c_str(), WHITE,
+        {"pawn double step", START.c_str(), COLOR_WHITE,
          Move("e2", "e4", Board::PIECE_PAWN, 0, false, -1, -1, {}, false, false, false, false, false), "e4",
          "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "e3", "e4    |"},
-        {"long castling", "r3k3/8/8/8/8/8/8/4K3", BLACK,
+        {"long castling", "r3k3/8/8/8/8/8/8/4K3", COLOR_BLACK,
          Move("e8", "c8", Board::PIECE_KING, 0, false, -1, -1, {}, false, true, false, false, false), "O-O-O",
          "2kr4/8/8/8/8/8/8/4K3", "-", "O-O-O |"},
-        {"short castling with check", "5k2/8/8/8/8/8/8/4K2R", WHITE,
+        {"short castling with check", "5k2/8/8/8/8/8/8/4K2R", COLOR_WHITE,
          Move("e1", "g1", Board::PIECE_KING, 0, false, -1, -1, {}, true, false, false, true, false), "O-O+",
          "5k2/8/8/8/8/8/8/5RK1", "-", "O-O+  |"},
     };
@@ -159,13 +160,13 @@ TEST(MoveRecord, LaterAnnotationsShowInTheTextAndLeaveAnEarlierCloneAlone) {
     move.setSanDescription("e4");
     EXPECT_EQ(MoveTools::getMoveDump(move), "e4    ");
     move.setChecks(true);
-    EXPECT_EQ(MoveTools::getSanDescription(move, board, WHITE), "e4+");
+    EXPECT_EQ(MoveTools::getSanDescription(move, board, COLOR_WHITE), "e4+");
     move.setMates(true);
-    EXPECT_EQ(MoveTools::getSanDescription(move, board, WHITE), "e4#");
+    EXPECT_EQ(MoveTools::getSanDescription(move, board, COLOR_WHITE), "e4#");
     move.setScoreDepth(3);
 
     EXPECT_EQ(MoveTools::getMoveDump(clone), "      ");
-    EXPECT_EQ(MoveTools::getSanDescription(clone, board, WHITE), "e4");
+    EXPECT_EQ(MoveTools::getSanDescription(clone, board, COLOR_WHITE), "e4");
     EXPECT_EQ(clone.getScoreDepth(), -1);
     // The annotations do not change the play.
     EXPECT_EQ(placementAfter(START, move), placementAfter(START, clone));

@@ -68,8 +68,6 @@ public:
     // Nothing.
     void computeNextLegalMovesFinished(const std::optional<game::GameControllerResult>& result) override;
 
-    // The colour the engine is taken to play (-1 White, 1 Black). Main thread.
-    int getCurrentEngineColor() const noexcept { return currentEngineColor_; }
     // The controller of the current game; null before the first "new". Main thread.
     game::GameController* getGameController() const noexcept { return gameController_.get(); }
 

@@ -21,7 +21,7 @@
 
 #include "lib/logging/Handler.h"
 #include "lib/logging/Logger.h"
-#include "support/ScriptedEngine.h"
+#include "support/ScriptedEngineKind.h"
 #include "support/TempHome.h"
 #include "zandrell/clients/desktop/controller/DesktopController.h"
 #include "zandrell/clients/desktop/controller/DesktopSettings.h"

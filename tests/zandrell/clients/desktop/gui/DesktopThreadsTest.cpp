@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ScriptedEngine.h"
+#include "support/ScriptedEngineKind.h"
 
 #include "zandrell/clients/desktop/gui/DesktopTestSupport.h"
 #include "zandrell/clients/desktop/gui/gamesetup/GameSetupPanel.h"

@@ -22,7 +22,7 @@
 
 #include "lib/logging/Logger.h"
 #include "support/LogRecorder.h"
-#include "support/ScriptedEngine.h"
+#include "support/ScriptedEngineKind.h"
 #include "zandrell/clients/xboard/controller/XBoardSettings.h"
 #include "zandrell/clients/xboard/xbif/XBoardInterface.h"
 #include "zandrell/engines/EngineSettings.h"
