@@ -103,8 +103,17 @@ ZandrellHashTable& ZandrellHashTable::sharedCaptures() {
 ZandrellHashTable::Probe ZandrellHashTable::probe(const PositionKey& key, int depth,
                                                   bool capture) const noexcept {
     Probe found;
-    uint64_t* words = bucket(key);
     int moveDepth = MIN_DEPTH - 1;
+    scan(bucket(key, depth), key, depth, capture, found, moveDepth);
+    if (!found.hasMove && depth > MIN_DEPTH && depthGroup(depth - 1) != depthGroup(depth)) {
+        // the best move of the depth below (the iteration before searched this node one shallower)
+        scan(bucket(key, depth - 1), key, depth, capture, found, moveDepth);
+    }
+    return found;
+}
+
+void ZandrellHashTable::scan(uint64_t* words, const PositionKey& key, int depth, bool capture, Probe& found,
+                             int& moveDepth) noexcept {
     for (int way = 0; way < WAYS; ++way) {
         const uint64_t lock = load(words[2 * way]);
         const uint64_t data = load(words[2 * way + 1]);
@@ -126,7 +135,6 @@ ZandrellHashTable::Probe ZandrellHashTable::probe(const PositionKey& key, int de
             moveDepth = entryDepth;
         }
     }
-    return found;
 }
 
 void ZandrellHashTable::store(const PositionKey& key, int depth, bool capture, Bound bound, int score,
@@ -135,7 +143,7 @@ void ZandrellHashTable::store(const PositionKey& key, int depth, bool capture, B
         return;
     }
     const uint8_t age = age_.load(std::memory_order_relaxed);
-    uint64_t* words = bucket(key);
+    uint64_t* words = bucket(key, depth);
     int target = 0;
     int lowest = 1 << 30;
     for (int way = 0; way < WAYS; ++way) {

@@ -25,7 +25,9 @@ public:
     enum Bound : uint8_t { NONE = 0, UPPER = 1, LOWER = 2, EXACT = 3 };
 
     // What a probe found: a bound of the requested depth and capture flag (bound NONE if there is
-    // none), and the best move of any entry of the position (hasMove false if there is none).
+    // none), and the best move of the position: of that entry, else of the deepest entry of the
+    // position in its bucket or, when the depth below lies in the bucket before, of that depth's
+    // entry (hasMove false if there is none).
     struct Probe {
         Bound bound = NONE;
         int score = 0;
@@ -55,8 +57,10 @@ public:
     // MIN_DEPTH..MAX_DEPTH is not stored. Any thread.
     void store(const board::PositionKey& key, int depth, bool capture, Bound bound, int score, bool hasMove,
                board::SearchMove move) noexcept;
-    // Starts loading the bucket of the position, to be probed soon.
-    void prefetch(const board::PositionKey& key) const noexcept { __builtin_prefetch(bucket(key)); }
+    // Starts loading the bucket of the position at that depth, to be probed soon.
+    void prefetch(const board::PositionKey& key, int depth) const noexcept {
+        __builtin_prefetch(bucket(key, depth));
+    }
     // Marks a new search: entries of earlier searches are replaced first.
     void newSearch() noexcept;
     // Empties the table. Only while no search uses it.
@@ -67,8 +71,19 @@ public:
 private:
     static constexpr int WAYS = 4;
 
-    uint64_t* bucket(const board::PositionKey& key) const noexcept {
-        return words_ + (key.index & mask_) * (2 * WAYS);
+    // Takes from the bucket at words the bound of the position at depth and capture flag into
+    // found, and the move of its deepest entry seen so far (moveDepth) unless found holds the
+    // move of that depth.
+    static void scan(uint64_t* words, const board::PositionKey& key, int depth, bool capture, Probe& found,
+                     int& moveDepth) noexcept;
+
+    // Four neighbouring remaining depths of a position share a bucket, the next four take the next
+    // bucket: so the entries of one position at many depths (an ending searched deep) do not push
+    // each other out, and the best move of the depth below is mostly in the bucket probed.
+    static constexpr int DEPTH_GROUP_BITS = 2;
+    static int depthGroup(int depth) noexcept { return (depth - MIN_DEPTH) >> DEPTH_GROUP_BITS; }
+    uint64_t* bucket(const board::PositionKey& key, int depth) const noexcept {
+        return words_ + ((key.index + static_cast<uint64_t>(depthGroup(depth))) & mask_) * (2 * WAYS);
     }
 
     uint64_t* words_ = nullptr; // 2 words an entry: check ^ data, data
