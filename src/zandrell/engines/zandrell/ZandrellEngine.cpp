@@ -58,6 +58,9 @@ int drawRandom(int count) {
     return std::uniform_int_distribution<int>(0, count - 1)(*sharedRandom);
 }
 
+// Numbers the searches of the process for the log, whose lines of several searches may interleave.
+std::atomic<uint64_t> searchesStarted{0};
+
 Logger& log() {
     static Logger& logger = Logger::getLogger("pelworth.zandrell.engines.zandrell.ZandrellEngine");
     return logger;
@@ -231,6 +234,7 @@ void ZandrellEngine::initAi() {
 
 std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const game::board::Board& board,
                                                                          int colorToMove) {
+    searchNumber_ = searchesStarted.fetch_add(1, std::memory_order_relaxed) + 1;
     initAi();
     abortable_ = false;
     rootColour_ = convertColor(colorToMove);
@@ -246,7 +250,7 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
     const int depthLimit = std::max(1, settings->FIXED_DEPTH);
 
     if (currentMoveList_.empty() || !isRunning()) {
-        return createBestCurrentResult();
+        return finalResult();
     }
     ZandrellHashTable& table = ZandrellHashTable::shared();
     ZandrellHashTable& captureTable = ZandrellHashTable::sharedCaptures();
@@ -290,10 +294,16 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
             break;
         }
     }
+    return finalResult();
+}
+
+std::shared_ptr<const EngineResult> ZandrellEngine::finalResult() {
     std::shared_ptr<const EngineResult> result = createBestCurrentResult();
     log().fine([&] {
         const MoveInput* selected = result->getSelectedMove();
-        return std::string("Search ended, selected: ") + (selected ? moveText(*selected) : "none");
+        return "Search " + std::to_string(searchNumber_) + " ended at depth " +
+               std::to_string(currentPlannedSearchDepth_) +
+               ", selected: " + (selected ? moveText(*selected) : "none");
     });
     return result;
 }
@@ -479,8 +489,9 @@ void ZandrellEngine::reorderRootList(const std::vector<std::size_t>& order) {
 }
 
 std::string ZandrellEngine::depthLine(bool finished) const {
-    std::string line =
-        "Depth " + std::to_string(currentPlannedSearchDepth_) + (finished ? " finished:" : " interrupted:");
+    std::string line = "Search " + std::to_string(searchNumber_) + ", depth " +
+                       std::to_string(currentPlannedSearchDepth_) +
+                       (finished ? " finished:" : " interrupted:");
     for (const ZandrellMove& m : currentMoveList_) {
         line += ' ';
         line += moveText(m.convertToMoveInput());

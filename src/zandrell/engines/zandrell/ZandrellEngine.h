@@ -134,13 +134,17 @@ private:
     void workFast(Depth& job, std::size_t w);
     // PLAIN: root moves in hand-out order.
     void workPlain(Depth& job, std::size_t w);
+    // The final result, also to the fine log: "Search N ended at depth D, selected: e2e4".
+    std::shared_ptr<const EngineResult> finalResult();
     // Puts the root list (and its costs) in the given order of list indexes.
     void reorderRootList(const std::vector<std::size_t>& order);
-    // The fine log's line of a depth: "Depth D finished:" or "Depth D interrupted:", then each root
-    // move in list order with score/score depth ("e2e4 32/8").
+    // The fine log's line of a depth: "Search N, depth D finished:" or "... interrupted:", then
+    // each root move in list order with score/score depth ("e2e4 32/8"); N numbers the searches
+    // of the process.
     std::string depthLine(bool finished) const;
     int64_t now() const;
 
+    uint64_t searchNumber_ = 0;
     bool abortable_ = false;
     int64_t searchStarted_ = 0;
     int64_t statsPositionsEvaluated_ = 0;
