@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <new>
@@ -67,7 +68,8 @@ void save(uint64_t& word, uint64_t value) noexcept {
 
 } // namespace
 
-ZandrellHashTable::ZandrellHashTable(std::size_t bytes) {
+ZandrellHashTable::ZandrellHashTable(std::size_t bytes, int depthGroupBits)
+    : depthGroupBits_(std::clamp(depthGroupBits, 0, 8)) {
     const std::size_t bucketBytes = 2 * WAYS * sizeof(uint64_t);
     const std::size_t buckets =
         std::bit_floor(bytes / bucketBytes > 0 ? bytes / bucketBytes : std::size_t{1});
@@ -95,8 +97,10 @@ ZandrellHashTable& ZandrellHashTable::shared() {
     return *table;
 }
 
+// The capture extension is short and meets its positions at few remaining depths: they all share
+// the position's bucket, and the table stays small enough for the processor's cache.
 ZandrellHashTable& ZandrellHashTable::sharedCaptures() {
-    static ZandrellHashTable* table = new ZandrellHashTable(std::size_t{2} << 20);
+    static ZandrellHashTable* table = new ZandrellHashTable(std::size_t{2} << 20, 8);
     return *table;
 }
 

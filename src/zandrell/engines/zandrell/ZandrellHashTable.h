@@ -40,7 +40,9 @@ public:
     static constexpr int MAX_DEPTH = 127;
 
     // A table of the given size in bytes (rounded down to a power of two of buckets, at least one).
-    explicit ZandrellHashTable(std::size_t bytes);
+    // 2^depthGroupBits neighbouring remaining depths of a position share a bucket, the next ones
+    // take the next bucket (from 8 on, every depth shares one).
+    explicit ZandrellHashTable(std::size_t bytes, int depthGroupBits = 2);
     ~ZandrellHashTable();
     ZandrellHashTable(const ZandrellHashTable&) = delete;
     ZandrellHashTable& operator=(const ZandrellHashTable&) = delete;
@@ -77,11 +79,10 @@ private:
     static void scan(uint64_t* words, const board::PositionKey& key, int depth, bool capture, Probe& found,
                      int& moveDepth) noexcept;
 
-    // Four neighbouring remaining depths of a position share a bucket, the next four take the next
+    // A few neighbouring remaining depths of a position share a bucket, the next few take the next
     // bucket: so the entries of one position at many depths (an ending searched deep) do not push
     // each other out, and the best move of the depth below is mostly in the bucket probed.
-    static constexpr int DEPTH_GROUP_BITS = 2;
-    static int depthGroup(int depth) noexcept { return (depth - MIN_DEPTH) >> DEPTH_GROUP_BITS; }
+    int depthGroup(int depth) const noexcept { return (depth - MIN_DEPTH) >> depthGroupBits_; }
     uint64_t* bucket(const board::PositionKey& key, int depth) const noexcept {
         return words_ + ((key.index + static_cast<uint64_t>(depthGroup(depth))) & mask_) * (2 * WAYS);
     }
@@ -89,6 +90,7 @@ private:
     uint64_t* words_ = nullptr; // 2 words an entry: check ^ data, data
     std::size_t bytes_ = 0;
     std::size_t mask_ = 0;
+    int depthGroupBits_ = 2;
     std::atomic<uint8_t> age_{0};
 };
 
