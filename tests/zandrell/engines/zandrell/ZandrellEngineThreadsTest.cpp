@@ -9,12 +9,16 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "lib/logging/Level.h"
+#include "lib/logging/Logger.h"
+#include "support/LogRecorder.h"
 #include "zandrell/engines/Engine.h"
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/engines/EngineTestListener.h"
@@ -25,6 +29,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using pelworth::lib::logging::Level;
+using pelworth::lib::logging::Logger;
 using pelworth::tests::engines::engineRootLists;
 using pelworth::tests::engines::moveName;
 using pelworth::tests::engines::oracleRootLists;
@@ -254,6 +260,50 @@ TEST(ZandrellEngineThreadsTest, StopDuringADepthRanksOnlyItsFinishedMovesFirst) 
                 << label;
         }
     }
+}
+
+// The fine log of a search cut short (what tools/best_move_share.py reads): a line per depth with
+// the root list as reported, numbered by the search, then the move selected.
+TEST(ZandrellEngineThreadsTest, FineLogNamesEachDepthsListAndTheSelectedMove) {
+    auto recorder = std::make_shared<pelworth::tests::LogRecorder>();
+    auto& logger = Logger::getLogger("pelworth.zandrell.engines.zandrell.ZandrellEngine");
+    logger.addHandler(recorder);
+    logger.setLevel(Level::FINE);
+    Search s = configure("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+                         EngineSettings::GAME_MODE_FIXED_DEPTH, 30, 1);
+    s.engine->setRootMoveObserver([engine = s.engine.get()](int depth, std::size_t index) {
+        if (depth == 3 && index == 2) {
+            engine->setRunning(false);
+        }
+    });
+    s.engine->startEngine();
+    s.engine->waitForEnd();
+    logger.setLevel(std::nullopt);
+    logger.removeHandler(recorder);
+
+    std::vector<std::string> expected;
+    for (std::size_t d = 0; d < s.listener->depths().size(); ++d) {
+        std::string line = "depth " + std::to_string(d + 1) + (d + 1 == 3 ? " interrupted:" : " finished:");
+        for (const std::string& entry : listOf(*s.listener->depths()[d])) {
+            line += " " + entry;
+        }
+        expected.push_back(line);
+    }
+    expected.push_back("ended at depth 3, selected: " +
+                       moveName(*s.engine->getEngineResult()->getSelectedMove()));
+    std::vector<std::string> got;
+    std::string number;
+    for (const std::string& message : recorder->messages(Level::FINE)) {
+        ASSERT_EQ(message.rfind("Search ", 0), 0u) << message;
+        const std::size_t end = message.find_first_not_of("0123456789", 7);
+        ASSERT_NE(end, std::string::npos) << message;
+        if (number.empty()) {
+            number = message.substr(7, end - 7);
+        }
+        EXPECT_EQ(message.substr(7, end - 7), number) << message;
+        got.push_back(message.substr(message[end] == ',' ? end + 2 : end + 1));
+    }
+    EXPECT_EQ(got, expected);
 }
 
 TEST(ZandrellEngineThreadsTest, StopBeforeTheStartAnswersAtOnce) {
