@@ -10,8 +10,9 @@ depth of a search as
     Search N, depth D interrupted: ...                        (a depth cut short by the stop)
     Search N ended at depth D, selected: e2e4
 
-and the xboard front-end the move it sends ("Sending to xboard -> move e2e4"). A move played is
-the selected move of the latest search that ended with it and is not yet taken. Its search's best
+and the xboard front-end the move it sends ("Sending to xboard -> move e2e4", castling as O-O or
+O-O-O). A move played is the selected move of the latest search that ended with it and is not yet
+taken. Its search's best
 moves are those with the highest score in the last finished depth, and, in the interrupted depth,
 those with the highest score among the moves that carry that depth's score (none when no move
 did). A move counts as off when it is among neither. --list names each off move.
@@ -26,6 +27,7 @@ DEPTH = re.compile(r"Search (\d+), depth (\d+) (finished|interrupted):(.*)$")
 ENDED = re.compile(r"Search (\d+) ended at depth (\d+), selected: (\S+)")
 SENT = re.compile(r"Sending to xboard -> move (\S+)")
 NEW_GAME = re.compile(r"Getting from XBoard <- new\s*$")
+CASTLING = {"O-O": {"e1g1", "e8g8"}, "O-O-O": {"e1c1", "e8c8"}}
 
 
 def parse_list(text):
@@ -84,13 +86,14 @@ def read_log(path):
                 continue
             m = SENT.search(line)
             if m:
-                move = m.group(1)
+                # the front-end sends castling as O-O and O-O-O, the engine logs the king's move
+                forms = CASTLING.get(m.group(1), {m.group(1)})
                 match = None
                 for i in range(len(ended) - 1, -1, -1):
-                    if ended[i].selected == move:
+                    if ended[i].selected in forms:
                         match = ended.pop(i)
                         break
-                played.append((game, move, match))
+                played.append((game, match.selected if match else m.group(1), match))
     return played, bool(searches)
 
 
