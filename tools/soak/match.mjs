@@ -19,10 +19,14 @@
 // what limits it; both engines of a game share the set, and only one thinks at a time. Should
 // Zandrell announce "smp=1" in its feature line, it is also sent "cores N".
 //
+// Each game's engine log is kept: Zandrell runs with its log at the fine level (which records
+// every depth's root list and the move each search selected), and the part of xboard.log that a
+// game wrote goes to logs/round-N.log in the output folder, for tools/best_move_share.py.
+//
 // Zandrell's score counts a crash, a hang, an illegal move or a false claim as a loss; a game that
 // Fairy-Max spoils is left unfinished and out of the score.
 
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, appendFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, appendFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -115,6 +119,9 @@ export async function runMatch(options) {
   const problemsFile = join(out, 'match-problems.txt');
   writeFileSync(pgnFile, '');
   writeFileSync(problemsFile, '');
+  const logsDir = join(out, 'logs');
+  rmSync(logsDir, { recursive: true, force: true });
+  mkdirSync(logsDir, { recursive: true });
 
   const figures = {
     games: 0, plies: 0, zandrellMoves: 0, wins: 0, draws: 0, losses: 0, unfinished: 0,
@@ -138,6 +145,25 @@ export async function runMatch(options) {
     const env = { ...process.env, HOME: home };
     const slot = { transcript: [], zandrell: null, fairymax: null, smp: false };
     slots.push(slot);
+    // A first run writes the default settings, whose log level then goes to FINE.
+    const logFile = join(home, '.zandrell', 'xboard.log');
+    const settingsFile = join(home, '.zandrell', 'xboard-0.4.xml');
+    try {
+      execFileSync(options.program, ['xboard'], { env, input: 'quit\n', stdio: ['pipe', 'ignore', 'ignore'], timeout: 10000 });
+      const settings = readFileSync(settingsFile, 'utf8');
+      const fine = settings.replace(/(NAME="LOG_LEVEL" VALUE=")[A-Z]+"/, '$1FINE"');
+      if (fine === settings && !/NAME="LOG_LEVEL" VALUE="FINE"/.test(settings)) throw new Error('no LOG_LEVEL setting');
+      writeFileSync(settingsFile, fine);
+    } catch (error) {
+      console.log(`  slot ${slotIndex}: the engine log stays at its default level (${error.message})`);
+    }
+    let logKept = existsSync(logFile) ? readFileSync(logFile).length : 0;
+    const keepLog = (round) => {
+      if (!existsSync(logFile)) return;
+      const log = readFileSync(logFile);
+      writeFileSync(join(logsDir, `round-${round}.log`), log.subarray(Math.min(logKept, log.length)));
+      logKept = log.length;
+    };
     const spawnPinned = (name, program, args) => {
       const [command, commandArgs] = cpus === null ? [program, args] : ['taskset', ['-c', cpus, program, ...args]];
       return new EngineProcess(name, command, commandArgs, env, slot.transcript);
@@ -393,6 +419,7 @@ export async function runMatch(options) {
       appendFileSync(pgnFile, `[Event "Soak match"]\n[Round "${round}"]\n[White "${white}"]\n[Black "${black}"]\n` +
         `[Result "${result}"]\n[Opening "${opening.name}"]\n[TimeControl "${tc}${level.incMs ? `+${level.incMs / 1000}` : ''}"]\n` +
         `[Termination "${why}"]\n\n${movetext}${result}\n\n`);
+      keepLog(round);
       console.log(`  round ${round} (${opening.name}, Zandrell ${zandrellWhite ? 'white' : 'black'}): ${result} ${why}; ` +
         `${figures.wins}-${figures.draws}-${figures.losses} after ${figures.games} games, ${seconds()} s`);
     }
@@ -429,6 +456,7 @@ export async function runMatch(options) {
   console.log(`peak memory (Zandrell): ${mib(figures.peakKiB)} MiB resident at most in any of its processes; ` +
     `${figures.restarts} restarts`);
   console.log(`games and problems:     ${pgnFile}, ${problemsFile}`);
+  console.log(`engine logs:            ${logsDir}/round-N.log (tools/best_move_share.py ${logsDir})`);
   const failed = figures.illegalZandrell + figures.outOfTurn + figures.crashes + figures.hangs > 0;
   return failed ? 1 : 0;
 }

@@ -8,6 +8,9 @@
 //   Search/whole-set        geometric means: fast against plain on one worker, all cores against
 //                           one worker for the fast search on the tactical positions (both depths)
 //   DefaultTime/<position>  the default 6.9 s a move on all cores: the depth completed
+//   Endings/<position>      deep endings, the fast search on one worker to a fixed depth: time and
+//                           positions evaluated (many depths of few positions: the hash table's test)
+//   EndingsTime/<position>  the same endings, one worker for a fixed time: the depth completed
 // Peers are read from /usr/games; a missing peer leaves its columns out.
 
 #include <benchmark/benchmark.h>
@@ -452,6 +455,69 @@ void defaultTime(benchmark::State& state, const Case& c) {
     state.counters["positions"] = static_cast<double>(run.positions);
 }
 
+struct Ending {
+    const char* name;
+    const char* fen;
+    int depth;   // the fixed depth of the Endings row
+    int seconds; // the time of the EndingsTime row (0: none)
+};
+
+const std::vector<Ending>& endings() {
+    static const std::vector<Ending> all = {
+        {"king-king", "8/8/8/4k3/8/8/8/4K3 w - - 0 1", 24, 0},
+        {"king-king-far", "8/8/4k3/8/8/4K3/8/8 w - - 0 1", 24, 0},
+        {"king-king-40", "8/8/8/4k3/8/8/8/4K3 w - - 0 1", 40, 0},
+        {"king-rook-king", "8/8/8/4k3/8/8/8/R3K3 w - - 0 1", 16, 5},
+        {"king-queen-king", "8/8/8/4k3/8/8/8/3QK3 w - - 0 1", 14, 5},
+    };
+    return all;
+}
+
+// An ending to its fixed depth on one worker.
+void ending(benchmark::State& state, const Ending& e) {
+    const Case c{e.name, e.fen, 0, e.depth, false, 0};
+    SearchRun run;
+    for (auto _ : state) {
+        run = searchOnce(c, ZandrellEngine::SearchKind::FAST, 1);
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["depth"] = e.depth;
+    state.counters["fast_1_s"] = run.seconds;
+    state.counters["positions_1"] = static_cast<double>(run.positions);
+}
+
+// An ending for a fixed time on one worker: the depth completed (a mate found ends it earlier).
+void endingTime(benchmark::State& state, const Ending& e) {
+    ZandrellHashTable::shared().clear();
+    ZandrellHashTable::sharedCaptures().clear();
+    const Position p = readFen(e.fen);
+    SearchRun run;
+    for (auto _ : state) {
+        auto engine = std::make_shared<ZandrellEngine>();
+        EngineSettings settings;
+        settings.GAME_MODE = EngineSettings::GAME_MODE_FIXED_TIME_PER_MOVE;
+        settings.FIXED_TIME_PER_MOVE = e.seconds;
+        settings.TIME_HOLE = 0;
+        engine->setEngineSettings(settings);
+        engine->setEngineSearchParameters(p.board, p.color);
+        engine->setThreads(1);
+        engine->setTieBreak([](int) { return 0; });
+        const auto started = Clock::now();
+        engine->startEngine();
+        engine->waitForEnd();
+        run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        run.positions = engine->getPositionsEvaluated();
+        run.depth = engine->getCurrentPlannedSearchDepth();
+        state.SetIterationTime(run.seconds);
+        const auto& moves = engine->getEngineResult()->getCalculatedMoves();
+        state.counters["best_score"] = moves.empty() ? 0 : moves.front().getScore();
+        state.counters["best_score_depth"] = moves.empty() ? 0 : moves.front().getScoreDepth();
+    }
+    state.counters["seconds"] = e.seconds;
+    state.counters["depth_reached"] = run.depth;
+    state.counters["positions"] = static_cast<double>(run.positions);
+}
+
 const bool registered = [] {
     for (const Case& c : cases()) {
         benchmark::RegisterBenchmark((std::string("Perft/") + c.name).c_str(), perft, c)
@@ -476,6 +542,20 @@ const bool registered = [] {
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    }
+    for (const Ending& e : endings()) {
+        benchmark::RegisterBenchmark((std::string("Endings/") + e.name).c_str(), ending, e)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const Ending& e : endings()) {
+        if (e.seconds > 0) {
+            benchmark::RegisterBenchmark((std::string("EndingsTime/") + e.name).c_str(), endingTime, e)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return true;
 }();

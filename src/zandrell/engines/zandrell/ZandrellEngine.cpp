@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "lib/logging/Logger.h"
 #include "zandrell/engines/EngineException.h"
 #include "zandrell/engines/zandrell/SearchAbortedException.h"
 #include "zandrell/engines/zandrell/ZandrellHashTable.h"
@@ -22,6 +23,7 @@
 #include "zandrell/engines/zandrell/ZandrellSearch.h"
 #include "zandrell/engines/zandrell/ai/ZandrellAiTools.h"
 #include "zandrell/engines/zandrell/board/pieces/ZandrellPiece.h"
+#include "zandrell/game/board/ChessTypes.h"
 
 namespace pelworth::zandrell::engines::zandrell {
 
@@ -30,6 +32,7 @@ using board::ZandrellBoard;
 using board::ZandrellMove;
 using board::ZandrellSearchBoard;
 using game::move::MoveInput;
+using lib::logging::Logger;
 
 namespace {
 
@@ -53,6 +56,23 @@ int drawRandom(int count) {
             std::chrono::system_clock::now().time_since_epoch().count()));
     }
     return std::uniform_int_distribution<int>(0, count - 1)(*sharedRandom);
+}
+
+// Numbers the searches of the process for the log, whose lines of several searches may interleave.
+std::atomic<uint64_t> searchesStarted{0};
+
+Logger& log() {
+    static Logger& logger = Logger::getLogger("pelworth.zandrell.engines.zandrell.ZandrellEngine");
+    return logger;
+}
+
+// A move in coordinates, as the xboard protocol writes it: "e2e4", "e7e8q".
+std::string moveText(const MoveInput& move) {
+    std::string text = move.getFrom() + move.getTo();
+    if (const char letter = game::board::pieceLetter(move.getPromotion()); letter != '\0') {
+        text += letter;
+    }
+    return text;
 }
 
 int64_t systemMillis() {
@@ -214,6 +234,7 @@ void ZandrellEngine::initAi() {
 
 std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const game::board::Board& board,
                                                                          int colorToMove) {
+    searchNumber_ = searchesStarted.fetch_add(1, std::memory_order_relaxed) + 1;
     initAi();
     abortable_ = false;
     rootColour_ = convertColor(colorToMove);
@@ -229,7 +250,7 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
     const int depthLimit = std::max(1, settings->FIXED_DEPTH);
 
     if (currentMoveList_.empty() || !isRunning()) {
-        return createBestCurrentResult();
+        return finalResult();
     }
     ZandrellHashTable& table = ZandrellHashTable::shared();
     ZandrellHashTable& captureTable = ZandrellHashTable::sharedCaptures();
@@ -258,8 +279,8 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
 
     for (;;) {
         ++currentPlannedSearchDepth_;
-        searchDepth(currentPlannedSearchDepth_, workers);
-        sortRootList();
+        const bool finished = searchDepth(currentPlannedSearchDepth_, workers);
+        log().fine([&] { return depthLine(finished); });
         processDepthFinished(createBestCurrentResult());
         const bool mateFound = std::any_of(currentMoveList_.begin(), currentMoveList_.end(),
                                            [](const ZandrellMove& m) { return m.score >= MAX_MATE_RANGE; });
@@ -273,7 +294,18 @@ std::shared_ptr<const EngineResult> ZandrellEngine::engineSelectNextMove(const g
             break;
         }
     }
-    return createBestCurrentResult();
+    return finalResult();
+}
+
+std::shared_ptr<const EngineResult> ZandrellEngine::finalResult() {
+    std::shared_ptr<const EngineResult> result = createBestCurrentResult();
+    log().fine([&] {
+        const MoveInput* selected = result->getSelectedMove();
+        return "Search " + std::to_string(searchNumber_) + " ended at depth " +
+               std::to_string(currentPlannedSearchDepth_) +
+               ", selected: " + (selected ? moveText(*selected) : "none");
+    });
+    return result;
 }
 
 bool ZandrellEngine::searchDepth(int depth, Workers& workers) {
@@ -326,14 +358,36 @@ bool ZandrellEngine::searchDepth(int depth, Workers& workers) {
     if (job.error) {
         std::rethrow_exception(job.error); // the depth failed as a whole: no score of it is kept
     }
+    std::vector<char> finished(n);
+    bool all = true;
     for (std::size_t i = 0; i < n; ++i) {
-        if (job.finished[i].load()) {
+        finished[i] = job.finished[i].load() ? 1 : 0;
+        all = all && finished[i] != 0;
+    }
+    if (!all && finished[0] == 0) {
+        // The best move of the depth before has no score of this depth: nothing else outranks it,
+        // and the list and move stay those of the depth before.
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (finished[i] != 0) {
             currentMoveList_[i].score = job.scores[i];
             currentMoveList_[i].scoreDepth = depth;
             rootCost_[i] = job.costs[i];
         }
     }
-    return !job.aborted.load();
+    // The moves finished at this depth first, by their new scores; a depth cut short leaves the
+    // others behind them in the order of the depth before, whatever their older scores.
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (finished[a] != finished[b]) {
+            return finished[a] > finished[b];
+        }
+        return finished[a] != 0 && currentMoveList_[a].score > currentMoveList_[b].score;
+    });
+    reorderRootList(order);
+    return all;
 }
 
 void ZandrellEngine::work(Depth& job, std::size_t w) {
@@ -421,12 +475,7 @@ void ZandrellEngine::workPlain(Depth& job, std::size_t w) {
     }
 }
 
-void ZandrellEngine::sortRootList() {
-    std::vector<std::size_t> order(currentMoveList_.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return currentMoveList_[a].score > currentMoveList_[b].score;
-    });
+void ZandrellEngine::reorderRootList(const std::vector<std::size_t>& order) {
     std::vector<ZandrellMove> moves;
     std::vector<int64_t> costs;
     moves.reserve(order.size());
@@ -437,6 +486,18 @@ void ZandrellEngine::sortRootList() {
     }
     currentMoveList_ = std::move(moves);
     rootCost_ = std::move(costs);
+}
+
+std::string ZandrellEngine::depthLine(bool finished) const {
+    std::string line = "Search " + std::to_string(searchNumber_) + ", depth " +
+                       std::to_string(currentPlannedSearchDepth_) +
+                       (finished ? " finished:" : " interrupted:");
+    for (const ZandrellMove& m : currentMoveList_) {
+        line += ' ';
+        line += moveText(m.convertToMoveInput());
+        line += ' ' + std::to_string(m.score) + '/' + std::to_string(m.scoreDepth);
+    }
+    return line;
 }
 
 int ZandrellEngine::alphaBeta(int depth, int alpha, int beta, ZandrellBoard::Array& board, int colour,
@@ -481,8 +542,9 @@ int ZandrellEngine::evaluatePosition(const ZandrellBoard::Array& board, int colo
 
 const ZandrellMove& ZandrellEngine::selectBestMove(const std::vector<ZandrellMove>& moves) {
     const int best = moves.front().score;
+    const int depth = moves.front().scoreDepth;
     std::size_t tied = 0;
-    while (tied < moves.size() && moves[tied].score == best) {
+    while (tied < moves.size() && moves[tied].score == best && moves[tied].scoreDepth == depth) {
         ++tied;
     }
     if (tied == moves.size() || tied == 1) {
@@ -494,17 +556,14 @@ const ZandrellMove& ZandrellEngine::selectBestMove(const std::vector<ZandrellMov
 }
 
 std::shared_ptr<const EngineResult> ZandrellEngine::createBestCurrentResult() {
-    std::vector<ZandrellMove> sorted = currentMoveList_;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const ZandrellMove& a, const ZandrellMove& b) { return a.score > b.score; });
     std::vector<MoveInput> calculated;
-    calculated.reserve(sorted.size());
-    for (const ZandrellMove& m : sorted) {
+    calculated.reserve(currentMoveList_.size());
+    for (const ZandrellMove& m : currentMoveList_) {
         calculated.push_back(m.convertToMoveInput());
     }
     std::optional<MoveInput> selected;
-    if (!sorted.empty()) {
-        selected = selectBestMove(sorted).convertToMoveInput();
+    if (!currentMoveList_.empty()) {
+        selected = selectBestMove(currentMoveList_).convertToMoveInput();
     }
     return std::make_shared<const EngineResult>(std::move(selected), std::move(calculated), dumpStats());
 }

@@ -4,6 +4,9 @@
 // to the nominal depth, then only captures, without standing pat, up to MAX_QUIESCENCE_DEPTH plies
 // further; mate and stalemate recognised above the nominal depth; leaves scored by material plus
 // piece-square tables). After each depth the root moves are sorted by score (stable) and reported.
+// A depth cut short by a stop never outranks a finished one: the moves it finished come first, by
+// their new scores, and the others follow in the order of the depth before; if it did not finish
+// the best move of the depth before, the list and the move stay those of the depth before.
 // The search ends on a mate score, when every move is mated, at the fixed depth (game mode 0) or on
 // a stop request; ties among the best moves are broken at random.
 //
@@ -69,7 +72,8 @@ public:
                                                              int colorToMove) override;
 
     // The move to play from moves sorted best first (not empty): the first one, unless some but
-    // not all moves share the best score, then one of those drawn by the tie-break.
+    // not all moves share the best score and its score depth, then one of those at the front
+    // drawn by the tie-break.
     const board::ZandrellMove& selectBestMove(const std::vector<board::ZandrellMove>& moves);
     // Resets the counters and takes the start time.
     void initAi();
@@ -78,8 +82,8 @@ public:
     int evaluatePosition(const board::ZandrellBoard::Array& board, int colour);
     // The statistics text of the search so far (four lines, see formatStats).
     std::string dumpStats() const;
-    // The result of the root list as it stands: a sorted copy, the pick of selectBestMove, the
-    // statistics.
+    // The result of the root list as it stands (best first): its moves in order, the pick of
+    // selectBestMove, the statistics.
     std::shared_ptr<const EngineResult> createBestCurrentResult();
     // 4 (White) for the rules-side colour -1, 8 for any other value.
     static constexpr int convertColor(int colour) noexcept { return game::board::ownerOfColor(colour); }
@@ -118,8 +122,11 @@ private:
     class Workers;
     struct Depth;
 
-    // Scores every root move at depth D with the engine thread and workers; false when a stop
-    // aborted the depth.
+    // Scores every root move at depth D with the engine thread and workers and orders the list:
+    // true when every move finished, the list then sorted by the new scores (stable). A depth cut
+    // short by a stop (false) ranks the moves it finished first, by their new scores, and the
+    // others behind them in the order of the depth before; if it did not finish the best move of
+    // the depth before, it changes nothing.
     bool searchDepth(int depth, Workers& workers);
     // The share of worker w (0: the engine thread) in a depth, on that worker's thread.
     void work(Depth& job, std::size_t w);
@@ -127,10 +134,17 @@ private:
     void workFast(Depth& job, std::size_t w);
     // PLAIN: root moves in hand-out order.
     void workPlain(Depth& job, std::size_t w);
-    // Sorts the root list by descending score, stably.
-    void sortRootList();
+    // The final result, also to the fine log: "Search N ended at depth D, selected: e2e4".
+    std::shared_ptr<const EngineResult> finalResult();
+    // Puts the root list (and its costs) in the given order of list indexes.
+    void reorderRootList(const std::vector<std::size_t>& order);
+    // The fine log's line of a depth: "Search N, depth D finished:" or "... interrupted:", then
+    // each root move in list order with score/score depth ("e2e4 32/8"); N numbers the searches
+    // of the process.
+    std::string depthLine(bool finished) const;
     int64_t now() const;
 
+    uint64_t searchNumber_ = 0;
     bool abortable_ = false;
     int64_t searchStarted_ = 0;
     int64_t statsPositionsEvaluated_ = 0;

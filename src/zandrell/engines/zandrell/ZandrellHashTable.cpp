@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <new>
@@ -67,7 +68,8 @@ void save(uint64_t& word, uint64_t value) noexcept {
 
 } // namespace
 
-ZandrellHashTable::ZandrellHashTable(std::size_t bytes) {
+ZandrellHashTable::ZandrellHashTable(std::size_t bytes, int depthGroupBits)
+    : depthGroupBits_(std::clamp(depthGroupBits, 0, 8)) {
     const std::size_t bucketBytes = 2 * WAYS * sizeof(uint64_t);
     const std::size_t buckets =
         std::bit_floor(bytes / bucketBytes > 0 ? bytes / bucketBytes : std::size_t{1});
@@ -95,16 +97,27 @@ ZandrellHashTable& ZandrellHashTable::shared() {
     return *table;
 }
 
+// The capture extension is short and meets its positions at few remaining depths: they all share
+// the position's bucket, and the table stays small enough for the processor's cache.
 ZandrellHashTable& ZandrellHashTable::sharedCaptures() {
-    static ZandrellHashTable* table = new ZandrellHashTable(std::size_t{2} << 20);
+    static ZandrellHashTable* table = new ZandrellHashTable(std::size_t{2} << 20, 8);
     return *table;
 }
 
 ZandrellHashTable::Probe ZandrellHashTable::probe(const PositionKey& key, int depth,
                                                   bool capture) const noexcept {
     Probe found;
-    uint64_t* words = bucket(key);
     int moveDepth = MIN_DEPTH - 1;
+    scan(bucket(key, depth), key, depth, capture, found, moveDepth);
+    if (!found.hasMove && depth > MIN_DEPTH && depthGroup(depth - 1) != depthGroup(depth)) {
+        // the best move of the depth below (the iteration before searched this node one shallower)
+        scan(bucket(key, depth - 1), key, depth, capture, found, moveDepth);
+    }
+    return found;
+}
+
+void ZandrellHashTable::scan(uint64_t* words, const PositionKey& key, int depth, bool capture, Probe& found,
+                             int& moveDepth) noexcept {
     for (int way = 0; way < WAYS; ++way) {
         const uint64_t lock = load(words[2 * way]);
         const uint64_t data = load(words[2 * way + 1]);
@@ -126,7 +139,6 @@ ZandrellHashTable::Probe ZandrellHashTable::probe(const PositionKey& key, int de
             moveDepth = entryDepth;
         }
     }
-    return found;
 }
 
 void ZandrellHashTable::store(const PositionKey& key, int depth, bool capture, Bound bound, int score,
@@ -135,7 +147,7 @@ void ZandrellHashTable::store(const PositionKey& key, int depth, bool capture, B
         return;
     }
     const uint8_t age = age_.load(std::memory_order_relaxed);
-    uint64_t* words = bucket(key);
+    uint64_t* words = bucket(key, depth);
     int target = 0;
     int lowest = 1 << 30;
     for (int way = 0; way < WAYS; ++way) {

@@ -25,7 +25,9 @@ public:
     enum Bound : uint8_t { NONE = 0, UPPER = 1, LOWER = 2, EXACT = 3 };
 
     // What a probe found: a bound of the requested depth and capture flag (bound NONE if there is
-    // none), and the best move of any entry of the position (hasMove false if there is none).
+    // none), and the best move of the position: of that entry, else of the deepest entry of the
+    // position in its bucket or, when the depth below lies in the bucket before, of that depth's
+    // entry (hasMove false if there is none).
     struct Probe {
         Bound bound = NONE;
         int score = 0;
@@ -38,7 +40,9 @@ public:
     static constexpr int MAX_DEPTH = 127;
 
     // A table of the given size in bytes (rounded down to a power of two of buckets, at least one).
-    explicit ZandrellHashTable(std::size_t bytes);
+    // 2^depthGroupBits neighbouring remaining depths of a position share a bucket, the next ones
+    // take the next bucket (from 8 on, every depth shares one).
+    explicit ZandrellHashTable(std::size_t bytes, int depthGroupBits = 2);
     ~ZandrellHashTable();
     ZandrellHashTable(const ZandrellHashTable&) = delete;
     ZandrellHashTable& operator=(const ZandrellHashTable&) = delete;
@@ -55,8 +59,10 @@ public:
     // MIN_DEPTH..MAX_DEPTH is not stored. Any thread.
     void store(const board::PositionKey& key, int depth, bool capture, Bound bound, int score, bool hasMove,
                board::SearchMove move) noexcept;
-    // Starts loading the bucket of the position, to be probed soon.
-    void prefetch(const board::PositionKey& key) const noexcept { __builtin_prefetch(bucket(key)); }
+    // Starts loading the bucket of the position at that depth, to be probed soon.
+    void prefetch(const board::PositionKey& key, int depth) const noexcept {
+        __builtin_prefetch(bucket(key, depth));
+    }
     // Marks a new search: entries of earlier searches are replaced first.
     void newSearch() noexcept;
     // Empties the table. Only while no search uses it.
@@ -67,13 +73,24 @@ public:
 private:
     static constexpr int WAYS = 4;
 
-    uint64_t* bucket(const board::PositionKey& key) const noexcept {
-        return words_ + (key.index & mask_) * (2 * WAYS);
+    // Takes from the bucket at words the bound of the position at depth and capture flag into
+    // found, and the move of its deepest entry seen so far (moveDepth) unless found holds the
+    // move of that depth.
+    static void scan(uint64_t* words, const board::PositionKey& key, int depth, bool capture, Probe& found,
+                     int& moveDepth) noexcept;
+
+    // A few neighbouring remaining depths of a position share a bucket, the next few take the next
+    // bucket: so the entries of one position at many depths (an ending searched deep) do not push
+    // each other out, and the best move of the depth below is mostly in the bucket probed.
+    int depthGroup(int depth) const noexcept { return (depth - MIN_DEPTH) >> depthGroupBits_; }
+    uint64_t* bucket(const board::PositionKey& key, int depth) const noexcept {
+        return words_ + ((key.index + static_cast<uint64_t>(depthGroup(depth))) & mask_) * (2 * WAYS);
     }
 
     uint64_t* words_ = nullptr; // 2 words an entry: check ^ data, data
     std::size_t bytes_ = 0;
     std::size_t mask_ = 0;
+    int depthGroupBits_ = 2;
     std::atomic<uint8_t> age_{0};
 };
 

@@ -377,7 +377,7 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
 
     auto child = [&](SearchMove m) {
         const PositionKey childKey = nodeKey(other);
-        table_.prefetch(childKey);
+        table_.prefetch(childKey, depth - 1);
         if (shared && node.legal && isBusy(childKey)) {
             ++deferred;
             return PUT_OFF;
@@ -423,7 +423,7 @@ int ZandrellSearch::frontier(int alpha, int beta, int colour, const PositionKey&
     // the position after it scored
     auto played = [&](SearchMove m) {
         if (m.isCapture()) {
-            captureTable_.prefetch(nodeKey(other));
+            captureTable_.prefetch(nodeKey(other), 0);
             return searchChild(0, node.alpha, node.beta, other, true, !node.legal);
         }
         if (stopNow()) {
@@ -517,7 +517,7 @@ int ZandrellSearch::captures(int depth, int alpha, int beta, int colour, bool ca
     const int other = otherOwner(colour);
     NodeScores node{alpha, beta};
     auto child = [&](SearchMove) {
-        captureTable_.prefetch(nodeKey(other));
+        captureTable_.prefetch(nodeKey(other), depth - 1);
         return searchChild(depth - 1, node.alpha, node.beta, other, true, !node.legal);
     };
     if (searchMoves(board_, stopped_, moves, order, n, colour, inCheck, node, child) == Tried::STOPPED) {

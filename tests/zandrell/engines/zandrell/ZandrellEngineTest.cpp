@@ -260,6 +260,14 @@ TEST(ZandrellEngineTest, TieBreakChoosesAmongTheBestOnlyWhenSomeDiffer) {
     const auto single = list({40, 30});
     EXPECT_EQ(&engine.selectBestMove(single), &single[0]);
     EXPECT_TRUE(asked.empty());
+    // a depth cut short: a move behind the finished ones that keeps an older score of the same
+    // value is no tie
+    auto mixed = list({50, 50, 20});
+    mixed[0].scoreDepth = 5;
+    mixed[1].scoreDepth = 4;
+    mixed[2].scoreDepth = 4;
+    EXPECT_EQ(&engine.selectBestMove(mixed), &mixed[0]);
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST(ZandrellEngineTest, DefaultTieBreakDrawsBothTiedMoves) {

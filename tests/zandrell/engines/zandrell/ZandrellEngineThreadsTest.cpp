@@ -7,12 +7,18 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "lib/logging/Level.h"
+#include "lib/logging/Logger.h"
+#include "support/LogRecorder.h"
 #include "zandrell/engines/Engine.h"
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/engines/EngineTestListener.h"
@@ -23,6 +29,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using pelworth::lib::logging::Level;
+using pelworth::lib::logging::Logger;
 using pelworth::tests::engines::engineRootLists;
 using pelworth::tests::engines::moveName;
 using pelworth::tests::engines::oracleRootLists;
@@ -142,28 +150,127 @@ TEST(ZandrellEngineThreadsTest, StopDuringAListenerCallOfTheFirstDepthEndsAfterI
     EXPECT_EQ(statNumber(s.engine->getEngineResult()->getEngineStats(), "Search depth"), 1);
 }
 
-TEST(ZandrellEngineThreadsTest, StopDuringTheThirdDepthKeepsTheEarlierScoresOfTheOtherMoves) {
+// "move score/scoreDepth" of every root move of a result, in its order.
+std::vector<std::string> listOf(const EngineResult& result) {
+    std::vector<std::string> list;
+    for (const auto& m : result.getCalculatedMoves()) {
+        list.push_back(moveName(m) + " " + std::to_string(m.getScore()) + "/" +
+                       std::to_string(m.getScoreDepth()));
+    }
+    return list;
+}
+
+// A stop during depth 4 at a chosen root move. The moves finished at depth 4 rank first, in their
+// depth-4 order, and the others follow in their depth-3 order with their depth-3 scores; when the
+// best move of depth 3 has not finished depth 4, the list and the move are those of depth 3. The
+// depth report shows the same list as the result. The stop comes as a worker takes up the
+// stopAt-th root move (counting from 0): before the first, after the first, after several. The
+// scores of the odd depths lie above those of the even ones here, so a list sorted on the mix of
+// both would put the unfinished moves first.
+TEST(ZandrellEngineThreadsTest, StopDuringADepthRanksOnlyItsFinishedMovesFirst) {
     const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
-    // the complete depths 2 and 3, from searches that are not stopped
-    Search two = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, 2, 1);
-    two.engine->run();
+    // the complete depths 3 and 4, from searches that are not stopped
     Search three = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, 3, 1);
     three.engine->run();
-    std::vector<std::pair<std::string, int>> order; // depth-2 order with depth-2 scores
-    for (const auto& m : two.engine->getEngineResult()->getCalculatedMoves()) {
+    Search four = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, 4, 1);
+    four.engine->run();
+    const auto depth3 = three.engine->getEngineResult();
+    std::vector<std::pair<std::string, int>> order; // depth-3 order with depth-3 scores
+    for (const auto& m : depth3->getCalculatedMoves()) {
         order.emplace_back(moveName(m), m.getScore());
     }
-    auto scoreAt3 = [&](const std::string& name) {
-        for (const auto& m : three.engine->getEngineResult()->getCalculatedMoves()) {
-            if (moveName(m) == name) {
-                return m.getScore();
+    std::map<std::string, int> at4;
+    for (const auto& m : four.engine->getEngineResult()->getCalculatedMoves()) {
+        at4[moveName(m)] = m.getScore();
+    }
+    // what makes the case: the best move of depth 4 scores below the second move of depth 3
+    ASSERT_LT(at4.at(order[0].first), order[1].second);
+    ASSERT_GT(order.size(), 6u);
+
+    // The list that the rule gives when the moves named in finished have finished depth 4 (with
+    // one worker a prefix of the depth-3 order, with several any set).
+    auto expectedList = [&](const std::set<std::string>& finished) {
+        std::vector<std::string> list;
+        if (finished.count(order[0].first) == 0) {
+            return listOf(*depth3);
+        }
+        std::vector<std::pair<std::string, int>> first;
+        for (const auto& [name, score] : order) {
+            if (finished.count(name) != 0) {
+                first.emplace_back(name, at4.at(name));
             }
         }
-        return -1;
+        std::stable_sort(first.begin(), first.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (const auto& [name, score] : first) {
+            list.push_back(name + " " + std::to_string(score) + "/4");
+        }
+        for (const auto& [name, score] : order) {
+            if (finished.count(name) == 0) {
+                list.push_back(name + " " + std::to_string(score) + "/3");
+            }
+        }
+        return list;
     };
 
-    // one worker: the first two moves of the depth-2 order finish depth 3, the third is stopped
-    Search s = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, 30, 1);
+    struct Case {
+        int threads;
+        int stopAt;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {1, 0, "before the first move"}, {1, 1, "after the first move"}, {1, 4, "after four moves"},
+        {4, 0, "before the first move"}, {4, 1, "after the first move"}, {4, 6, "after six moves"},
+    };
+    for (int run = 0; run < 3; ++run) {
+        for (const Case& c : cases) {
+            const std::string label = std::string(c.what) + ", " + std::to_string(c.threads) + " workers";
+            Search s = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, 30, c.threads);
+            auto taken = std::make_shared<std::atomic<int>>(0);
+            s.engine->setRootMoveObserver(
+                [engine = s.engine.get(), taken, stopAt = c.stopAt](int depth, std::size_t) {
+                    if (depth == 4 && (*taken)++ == stopAt) {
+                        engine->setRunning(false);
+                    }
+                });
+            s.engine->startEngine();
+            s.engine->waitForEnd();
+            ASSERT_EQ(s.listener->depths().size(), 4u) << label;
+            const auto final = s.engine->getEngineResult();
+            ASSERT_NE(final, nullptr) << label;
+            EXPECT_EQ(statNumber(final->getEngineStats(), "Search depth"), 4) << label;
+            EXPECT_EQ(listOf(*s.listener->depths()[3]), listOf(*final)) << label;
+            std::set<std::string> finished;
+            for (const auto& m : final->getCalculatedMoves()) {
+                if (m.getScoreDepth() == 4) {
+                    finished.insert(moveName(m));
+                }
+            }
+            if (c.threads == 1) {
+                // one worker takes the moves up in the depth-3 order and is stopped on the stopAt-th
+                std::set<std::string> prefix;
+                for (int i = 0; i < c.stopAt; ++i) {
+                    prefix.insert(order[static_cast<std::size_t>(i)].first);
+                }
+                EXPECT_EQ(finished, prefix) << label;
+            }
+            EXPECT_EQ(listOf(*final), expectedList(finished)) << label;
+            ASSERT_NE(final->getSelectedMove(), nullptr) << label;
+            EXPECT_EQ(moveName(*final->getSelectedMove()), moveName(final->getCalculatedMoves().front()))
+                << label;
+        }
+    }
+}
+
+// The fine log of a search cut short (what tools/best_move_share.py reads): a line per depth with
+// the root list as reported, numbered by the search, then the move selected.
+TEST(ZandrellEngineThreadsTest, FineLogNamesEachDepthsListAndTheSelectedMove) {
+    auto recorder = std::make_shared<pelworth::tests::LogRecorder>();
+    auto& logger = Logger::getLogger("pelworth.zandrell.engines.zandrell.ZandrellEngine");
+    logger.addHandler(recorder);
+    logger.setLevel(Level::FINE);
+    Search s = configure("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+                         EngineSettings::GAME_MODE_FIXED_DEPTH, 30, 1);
     s.engine->setRootMoveObserver([engine = s.engine.get()](int depth, std::size_t index) {
         if (depth == 3 && index == 2) {
             engine->setRunning(false);
@@ -171,55 +278,32 @@ TEST(ZandrellEngineThreadsTest, StopDuringTheThirdDepthKeepsTheEarlierScoresOfTh
     });
     s.engine->startEngine();
     s.engine->waitForEnd();
-    ASSERT_EQ(s.listener->depths().size(), 3u);
-    const auto final = s.engine->getEngineResult();
-    EXPECT_EQ(statNumber(final->getEngineStats(), "Search depth"), 3);
-    EXPECT_EQ(statNumber(s.listener->depths()[2]->getEngineStats(), "Search depth"), 3);
-    std::vector<std::tuple<int, std::string, int>> expected; // score, name, depth
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const bool finished = i < 2;
-        expected.emplace_back(finished ? scoreAt3(order[i].first) : order[i].second, order[i].first,
-                              finished ? 3 : 2);
+    logger.setLevel(std::nullopt);
+    logger.removeHandler(recorder);
+
+    std::vector<std::string> expected;
+    for (std::size_t d = 0; d < s.listener->depths().size(); ++d) {
+        std::string line = "depth " + std::to_string(d + 1) + (d + 1 == 3 ? " interrupted:" : " finished:");
+        for (const std::string& entry : listOf(*s.listener->depths()[d])) {
+            line += " " + entry;
+        }
+        expected.push_back(line);
     }
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
-    std::vector<std::tuple<int, std::string, int>> got;
-    for (const auto& m : final->getCalculatedMoves()) {
-        got.emplace_back(m.getScore(), moveName(m), m.getScoreDepth());
+    expected.push_back("ended at depth 3, selected: " +
+                       moveName(*s.engine->getEngineResult()->getSelectedMove()));
+    std::vector<std::string> got;
+    std::string number;
+    for (const std::string& message : recorder->messages(Level::FINE)) {
+        ASSERT_EQ(message.rfind("Search ", 0), 0u) << message;
+        const std::size_t end = message.find_first_not_of("0123456789", 7);
+        ASSERT_NE(end, std::string::npos) << message;
+        if (number.empty()) {
+            number = message.substr(7, end - 7);
+        }
+        EXPECT_EQ(message.substr(7, end - 7), number) << message;
+        got.push_back(message.substr(message[end] == ',' ? end + 2 : end + 1));
     }
     EXPECT_EQ(got, expected);
-
-    // several workers: each move carries either its depth-3 or its depth-2 score, sorted; the
-    // sixth move of depth 3 is taken up only after two others have been finished
-    Search p = configure(fen, EngineSettings::GAME_MODE_FIXED_DEPTH, 30, 4);
-    auto taken = std::make_shared<std::atomic<int>>(0);
-    p.engine->setRootMoveObserver([engine = p.engine.get(), taken](int depth, std::size_t) {
-        if (depth == 3 && ++*taken == 6) {
-            engine->setRunning(false);
-        }
-    });
-    p.engine->startEngine();
-    p.engine->waitForEnd();
-    const auto parallel = p.engine->getEngineResult();
-    EXPECT_EQ(statNumber(parallel->getEngineStats(), "Search depth"), 3);
-    int previous = 1 << 30;
-    int atDepth3 = 0;
-    for (const auto& m : parallel->getCalculatedMoves()) {
-        EXPECT_LE(m.getScore(), previous);
-        previous = m.getScore();
-        if (m.getScoreDepth() == 3) {
-            ++atDepth3;
-            EXPECT_EQ(m.getScore(), scoreAt3(moveName(m))) << moveName(m);
-        } else {
-            EXPECT_EQ(m.getScoreDepth(), 2);
-            const auto it = std::find_if(order.begin(), order.end(),
-                                         [&](const auto& o) { return o.first == moveName(m); });
-            ASSERT_NE(it, order.end());
-            EXPECT_EQ(m.getScore(), it->second) << moveName(m);
-        }
-    }
-    EXPECT_GE(atDepth3, 2);
-    EXPECT_LT(atDepth3, static_cast<int>(order.size()));
 }
 
 TEST(ZandrellEngineThreadsTest, StopBeforeTheStartAnswersAtOnce) {

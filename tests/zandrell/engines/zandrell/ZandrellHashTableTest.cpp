@@ -1,6 +1,7 @@
 // The engine's hash table: an entry is found only for its own position, remaining depth and capture
-// flag; the best move of a position serves every depth; a bound without a move keeps the move found
-// before; scores and moves come back as stored.
+// flag; the best move of a position serves its other capture flag and the next depth; a bound
+// without a move keeps the move found before; scores and moves come back as stored; the entries of
+// one position at many depths do not push each other out.
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,31 @@ TEST(ZandrellHashTableTest, AnEntryIsFoundOnlyForItsPositionDepthAndCaptureFlag)
     EXPECT_EQ(table.probe(PositionKey{0x1234, 0xABCDEF0123456788ULL}, 3, false).bound,
               ZandrellHashTable::NONE);
     EXPECT_FALSE(table.probe(PositionKey{0x1234, 0xABCDEF0123456788ULL}, 3, false).hasMove);
-    // the same position at another depth or capture flag: no bound, but its best move
-    for (const auto& other : {table.probe(key, 2, false), table.probe(key, 3, true)}) {
+    // the same position one depth deeper or with the other capture flag: no bound, but its best move
+    for (const auto& other : {table.probe(key, 4, false), table.probe(key, 3, true)}) {
         EXPECT_EQ(other.bound, ZandrellHashTable::NONE);
         ASSERT_TRUE(other.hasMove);
         EXPECT_EQ(other.move, E2E4);
+    }
+    // the move found at the depth itself comes before that of the depth below
+    table.store(key, 4, false, ZandrellHashTable::UPPER, 7, true, PROMOTION);
+    EXPECT_EQ(table.probe(key, 4, false).move, PROMOTION);
+    EXPECT_EQ(table.probe(key, 5, false).move, PROMOTION);
+    EXPECT_EQ(table.probe(key, 3, false).move, E2E4);
+}
+
+// An ending searched deep meets its few positions at many remaining depths: each depth keeps its
+// own entry, however many there are.
+TEST(ZandrellHashTableTest, OnePositionKeepsItsEntriesAtEveryDepth) {
+    ZandrellHashTable table(1 << 20);
+    const PositionKey key{0xFEDCBA9876543210ULL, 0x0123456789ABCDEFULL};
+    for (int depth = 1; depth <= 40; ++depth) {
+        table.store(key, depth, false, ZandrellHashTable::EXACT, depth * 3, true, E2E4);
+    }
+    for (int depth = 1; depth <= 40; ++depth) {
+        const auto found = table.probe(key, depth, false);
+        EXPECT_EQ(found.bound, ZandrellHashTable::EXACT) << depth;
+        EXPECT_EQ(found.score, depth * 3) << depth;
     }
 }
 
