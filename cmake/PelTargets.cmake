@@ -45,27 +45,39 @@ endfunction()
 # One GoogleTest executable from the .cpp files of the given folders (relative to tests/). Files
 # named *ThreadsTest.cpp belong to the executable labelled "threads" and to no other, so the
 # ThreadSanitizer pass can build just those. Every test gets a CTest timeout (default 120 s) and
-# runs with a temporary home folder. QT: the test main creates a QApplication (offscreen). A test
-# executable left without sources stops the configure.
+# runs with a temporary home folder. QT: the test main creates a QApplication (offscreen).
+# As for the libraries, a moved or emptied folder stops the configure instead of leaving its tests
+# out: a folder without a .cpp file, a file pattern that adds nothing to this executable (after the
+# split into plain and threads tests), and an executable left without sources. A folder need only
+# hold tests of either kind, since the plain and the threads executable of a library name the same
+# folders; the threads executable must still find at least one threads test.
 function(pel_test name)
   cmake_parse_arguments(ARG "QT" "TIMEOUT" "DIRS;FILES;LINK;LABELS" ${ARGN})
   if(PEL_ONLY_THREAD_TESTS AND NOT "threads" IN_LIST ARG_LABELS)
     return()
   endif()
+  if("threads" IN_LIST ARG_LABELS)
+    set(split INCLUDE)
+  else()
+    set(split EXCLUDE)
+  endif()
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    if(NOT found)
+      message(FATAL_ERROR "Test ${name}: the folder tests/${dir} holds no .cpp file")
+    endif()
+    list(FILTER found ${split} REGEX "ThreadsTest\\.cpp$")
     list(APPEND sources ${found})
   endforeach()
   foreach(f IN LISTS ARG_FILES)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${f})
+    list(FILTER found ${split} REGEX "ThreadsTest\\.cpp$")
+    if(NOT found)
+      message(FATAL_ERROR "Test ${name}: no file of this executable matches tests/${f}")
+    endif()
     list(APPEND sources ${found})
   endforeach()
-  if("threads" IN_LIST ARG_LABELS)
-    list(FILTER sources INCLUDE REGEX "ThreadsTest\\.cpp$")
-  else()
-    list(FILTER sources EXCLUDE REGEX "ThreadsTest\\.cpp$")
-  endif()
   if(NOT sources)
     message(FATAL_ERROR "Test ${name}: its folders and file patterns hold no test source")
   endif()

@@ -17,12 +17,17 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/SpecialFiles.h"
+#include "zandrell/Version.h"
 #include "zandrell/ZandrellProcess.h"
 
 using namespace pelworth::tests;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Names that carry the program's version, built from it as the program builds them.
+const std::string XBOARD_SETTINGS = "xboard-" + std::string(pelworth::zandrell::Version::TEXT) + ".xml";
+const std::string DESKTOP_SETTINGS = "desktop-" + std::string(pelworth::zandrell::Version::TEXT) + ".xml";
 
 constexpr const char* FEATURES = "feature myname=\"Zandrell\" sigint=0 sigterm=0 done=1";
 
@@ -49,7 +54,7 @@ TEST(ZandrellFilesTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
         std::string settingsFile;
     };
     for (const Case& c :
-         std::vector<Case>{{"xboard", {"xboard"}, "xboard-0.4.xml"}, {"desktop", {}, "desktop-0.4.xml"}}) {
+         std::vector<Case>{{"xboard", {"xboard"}, XBOARD_SETTINGS}, {"desktop", {}, DESKTOP_SETTINGS}}) {
         SCOPED_TRACE(c.frontEnd);
         const fs::path home = newHome();
         std::vector<std::string> arguments = {"/usr/bin/prlimit", "--fsize=1024", "--",
@@ -89,7 +94,7 @@ TEST(ZandrellFilesTest, ANamedPipeOrADeviceIsNeitherWaitedForNorReplaced) {
         // As the settings file: told, kept, and the program plays on the defaults.
         {
             const fs::path home = newHome();
-            const fs::path settings = home / ".zandrell" / "xboard-0.4.xml";
+            const fs::path settings = home / ".zandrell" / XBOARD_SETTINGS;
             fs::create_directories(settings.parent_path());
             if (!c.make(settings)) {
                 skipped = true;
@@ -103,7 +108,7 @@ TEST(ZandrellFilesTest, ANamedPipeOrADeviceIsNeitherWaitedForNorReplaced) {
                 << program->errorText();
             std::set<std::string> kept;
             for (const std::string& name : namesIn(settings.parent_path())) {
-                if (name.starts_with("xboard-0.4.xml") && kindAt(settings.parent_path() / name) == c.kind) {
+                if (name.starts_with(XBOARD_SETTINGS) && kindAt(settings.parent_path() / name) == c.kind) {
                     kept.insert(name);
                 }
             }
@@ -115,7 +120,7 @@ TEST(ZandrellFilesTest, ANamedPipeOrADeviceIsNeitherWaitedForNorReplaced) {
             auto first = startZandrell(home); // writes the settings
             first->writeLine("quit");
             ASSERT_EQ(first->waitForExit(), 0);
-            const fs::path settings = home / ".zandrell" / "xboard-0.4.xml";
+            const fs::path settings = home / ".zandrell" / XBOARD_SETTINGS;
             const fs::path log = home / "pipe.log";
             ASSERT_TRUE(c.make(log));
             std::string text = readText(settings);
@@ -143,9 +148,9 @@ TEST(ZandrellFilesTest, TemporaryFilesOfAKilledRunGoAtTheNextStart) {
     const fs::path home = newHome();
     const fs::path folder = home / ".zandrell";
     const std::string ended = std::to_string(endedProcessId());
-    const std::string running = ".xboard-0.4.xml.tmp-" + std::to_string(::getpid()) + "-0";
+    const std::string running = "." + XBOARD_SETTINGS + ".tmp-" + std::to_string(::getpid()) + "-0";
     for (const std::string& name :
-         {".xboard-0.4.xml.tmp-" + ended + "-0", ".desktop-0.4.xml.tmp-" + ended + "-2",
+         {"." + XBOARD_SETTINGS + ".tmp-" + ended + "-0", "." + DESKTOP_SETTINGS + ".tmp-" + ended + "-2",
           ".xboard-engine-settings.xml.tmp-" + ended + "-0", running}) {
         writeText(folder / name, std::string(4096, 'x'));
     }
@@ -154,5 +159,5 @@ TEST(ZandrellFilesTest, TemporaryFilesOfAKilledRunGoAtTheNextStart) {
     program->writeLine("quit");
     EXPECT_EQ(program->waitForExit(), 0);
     EXPECT_EQ(temporaryFilesIn(folder), std::set<std::string>{running});
-    EXPECT_TRUE(fs::exists(folder / "xboard-0.4.xml"));
+    EXPECT_TRUE(fs::exists(folder / XBOARD_SETTINGS));
 }

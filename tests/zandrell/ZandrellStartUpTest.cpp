@@ -14,13 +14,22 @@
 #include <vector>
 
 #include "zandrell/StartUpCases.h"
+#include "zandrell/Version.h"
 #include "zandrell/ZandrellProcess.h"
 
 using namespace pelworth::tests;
 
+namespace {
+
+// Names that carry the program's version, built from it as the program builds them.
+const std::string XBOARD_SETTINGS = "xboard-" + std::string(pelworth::zandrell::Version::TEXT) + ".xml";
+const std::string START_LINE = "Starting Zandrell " + std::string(pelworth::zandrell::Version::TEXT) + ".";
+
+} // namespace
+
 TEST(ZandrellStartUpTest, AnUnreadableSettingsFileIsToldAtOnceLoggedAndKept) {
     const auto home = newHome();
-    const auto settings = home / ".zandrell" / "xboard-0.4.xml";
+    const auto settings = home / ".zandrell" / XBOARD_SETTINGS;
     const std::string users = "<SETTINGS><SETTING NAME=\"LOG_LEVEL\" VALUE=\"FINE\" TYPE=\"String\"/>";
     writeText(settings, users);
     auto program = startZandrell(home);
@@ -39,7 +48,7 @@ TEST(ZandrellStartUpTest, AnUnreadableSettingsFileIsToldAtOnceLoggedAndKept) {
     const auto log = logMessages(home / ".zandrell" / "xboard.log");
     EXPECT_EQ(std::count(log.begin(), log.end(), warning), 1);
     EXPECT_EQ(log.at(0), warning);
-    EXPECT_EQ(log.at(1), "Starting Zandrell 0.4.");
+    EXPECT_EQ(log.at(1), START_LINE);
     // Nothing lost: the user's file is beside the defaults, byte for byte.
     EXPECT_EQ(readText(settings.string() + ".bak"), users);
 }
@@ -113,7 +122,7 @@ TEST(ZandrellStartUpTest, ProgramsStartedTogetherOnAFreshHomeAllStartAndKeepNoBa
         for (const std::string& error : startTogether(home, 2 + round % 2)) {
             EXPECT_EQ(error, "");
         }
-        EXPECT_TRUE(std::filesystem::is_regular_file(home / ".zandrell" / "xboard-0.4.xml"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(home / ".zandrell" / XBOARD_SETTINGS));
         EXPECT_TRUE(std::filesystem::is_regular_file(home / ".zandrell" / "xboard-engine-settings.xml"));
         EXPECT_EQ(backupsIn(home / ".zandrell"), std::vector<std::string>{});
         if (HasFailure()) {
@@ -130,7 +139,7 @@ TEST(ZandrellStartUpTest, ProgramsStartedTogetherOnAnUnreadableFileKeepItOnce) {
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const auto home = newHome();
-        const auto settings = home / ".zandrell" / "xboard-0.4.xml";
+        const auto settings = home / ".zandrell" / XBOARD_SETTINGS;
         writeText(settings, users);
         int told = 0;
         for (const std::string& error : startTogether(home, 2 + round % 2)) {
@@ -145,7 +154,7 @@ TEST(ZandrellStartUpTest, ProgramsStartedTogetherOnAnUnreadableFileKeepItOnce) {
             }
         }
         EXPECT_GE(told, 1);
-        EXPECT_EQ(backupsIn(home / ".zandrell"), std::vector<std::string>{"xboard-0.4.xml.bak"});
+        EXPECT_EQ(backupsIn(home / ".zandrell"), std::vector<std::string>{XBOARD_SETTINGS + ".bak"});
         EXPECT_EQ(readText(settings.string() + ".bak"), users);
         if (HasFailure()) {
             break;
@@ -251,9 +260,8 @@ TEST(ZandrellStartUpTest, AFolderThatCannotBeMadeIsNamedWithTheReason) {
         EXPECT_EQ(program.readLine(), std::nullopt);
         EXPECT_EQ(program.waitForExit(), 1);
         const std::string folder = (c.home / ".zandrell").string();
-        EXPECT_EQ(program.errorText(), "cannot write settings file " + folder +
-                                           "/xboard-0.4.xml: cannot make the folder " + folder + ": " +
-                                           c.reason + "\n");
+        EXPECT_EQ(program.errorText(), "cannot write settings file " + folder + "/" + XBOARD_SETTINGS +
+                                           ": cannot make the folder " + folder + ": " + c.reason + "\n");
         EXPECT_FALSE(std::filesystem::is_directory(folder));
         if (c.removeAfter) {
             std::filesystem::remove_all(c.home);
@@ -267,7 +275,7 @@ TEST(ZandrellStartUpTest, AFolderThatCannotBeMadeIsNamedWithTheReason) {
 // LOG_FILE set to an empty text: the line names the setting and the settings file it is in.
 TEST(ZandrellStartUpTest, AnEmptyLogFileSettingIsNamedWithItsSettingsFile) {
     const auto home = newHome();
-    const auto settings = home / ".zandrell" / "xboard-0.4.xml";
+    const auto settings = home / ".zandrell" / XBOARD_SETTINGS;
     writeText(settings, "<SETTINGS><SETTING NAME=\"LOG_FILE\" VALUE=\"\" TYPE=\"String\"/></SETTINGS>");
     auto program = startZandrell(home);
     program->writeLine("quit");
@@ -285,7 +293,7 @@ TEST(ZandrellStartUpTest, AFileTheUserMayNotReadIsKeptAndReplaced) {
     }
     const bool asOther = ::geteuid() == 0;
     const std::filesystem::path home = asOther ? openFolder("unreadable") : newHome();
-    const auto settings = home / ".zandrell" / "xboard-0.4.xml";
+    const auto settings = home / ".zandrell" / XBOARD_SETTINGS;
     const std::string users =
         "<SETTINGS><SETTING NAME=\"LOG_LEVEL\" VALUE=\"FINE\" TYPE=\"String\"/></SETTINGS>";
     writeText(settings, users);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,7 +41,15 @@ TEST(ZandrellTest, AnArgumentEqualToXBoardInAnyCaseChoosesTheConsoleEngine) {
 }
 
 TEST(ZandrellTest, VersionIsTheOneInTheFileNamesAndTheStartLine) {
-    // The generated version and the entry's name for it are one value.
-    EXPECT_EQ(Version::TEXT, "0.4");
+    // The generated version is the project's, as the top CMakeLists.txt states it, and the entry's
+    // name for it is the same value.
+    std::ifstream in(std::filesystem::path(PEL_SOURCE_DIR) / "CMakeLists.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string cmake = text.str();
+    std::smatch project;
+    ASSERT_TRUE(std::regex_search(cmake, project, std::regex(R"(project\(Zandrell VERSION ([0-9.]+)[ )])")))
+        << "no project(Zandrell VERSION ...) in the top CMakeLists.txt";
+    EXPECT_EQ(Version::TEXT, project[1].str());
     EXPECT_EQ(Zandrell::VERSION, Version::TEXT);
 }

@@ -15,6 +15,7 @@
 
 #include "zandrell/ChessReferee.h"
 #include "zandrell/RefereedGame.h"
+#include "zandrell/Version.h"
 #include "zandrell/ZandrellProcess.h"
 #include "zandrell/clients/xboard/controller/XBoardSettings.h"
 #include "zandrell/engines/EngineSettings.h"
@@ -25,6 +26,10 @@ using pelworth::zandrell::clients::xboard::controller::XBoardSettings;
 using pelworth::zandrell::engines::EngineSettings;
 
 namespace {
+
+// Names that carry the program's version, built from it as the program builds them.
+const std::string XBOARD_SETTINGS = "xboard-" + std::string(pelworth::zandrell::Version::TEXT) + ".xml";
+const std::string START_LINE = "Starting Zandrell " + std::string(pelworth::zandrell::Version::TEXT) + ".";
 
 const std::string featureLine = "feature myname=\"Zandrell\" sigint=0 sigterm=0 done=1";
 
@@ -41,7 +46,7 @@ XBoardSettings writeSettings(const std::filesystem::path& home,
     if (adjust) {
         adjust(settings);
     }
-    settings.writeSettingsToXml(settingsFolder(home) / "xboard-0.4.xml");
+    settings.writeSettingsToXml(settingsFolder(home) / XBOARD_SETTINGS);
     EngineSettings engine;
     engine.GAME_MODE = EngineSettings::GAME_MODE_FIXED_DEPTH;
     engine.FIXED_DEPTH = depth;
@@ -165,11 +170,11 @@ TEST_F(ZandrellXBoardEndToEndTest, FirstRunWritesTheSettingsFilesAndLogsToTheLog
         quit(*program);
         EXPECT_EQ(program->errorText(), "");
     }
-    EXPECT_EQ(settingNames(settingsFolder(home_) / "xboard-0.4.xml"),
+    EXPECT_EQ(settingNames(settingsFolder(home_) / XBOARD_SETTINGS),
               (std::vector<std::string>{"ENGINE", "ENGINE_SETTINGS", "LOG_TO_CONSOLE", "XBOARD_FEATURES",
                                         "LOG_FILE", "LOG_LEVEL", "LOG_TO_FILE", "PROJECT_NAME",
                                         "RES_LANGUAGE", "RES_SKIN"}));
-    const std::string settingsText = readText(settingsFolder(home_) / "xboard-0.4.xml");
+    const std::string settingsText = readText(settingsFolder(home_) / XBOARD_SETTINGS);
     EXPECT_NE(settingsText.find("NAME=\"LOG_TO_CONSOLE\" VALUE=\"false\""), std::string::npos)
         << settingsText;
     EXPECT_NE(settingsText.find("VALUE=\"" + (settingsFolder(home_) / "xboard.log").string() + "\""),
@@ -181,7 +186,7 @@ TEST_F(ZandrellXBoardEndToEndTest, FirstRunWritesTheSettingsFilesAndLogsToTheLog
 
     const auto log = this->log();
     ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(log.front(), "Starting Zandrell 0.4.");
+    EXPECT_EQ(log.front(), START_LINE);
     EXPECT_EQ(log[1], "Sending to xboard -> " + featureLine);
     EXPECT_TRUE(contains(log, "Getting from XBoard <- quit"));
     EXPECT_EQ(log.back(), "Shutdown Zandrell.");
@@ -190,11 +195,11 @@ TEST_F(ZandrellXBoardEndToEndTest, FirstRunWritesTheSettingsFilesAndLogsToTheLog
     // The next run reads the files instead of writing them again.
     std::string edited = settingsText;
     edited.replace(edited.find("myname=&quot;Zandrell&quot;"), 27, "myname=&quot;Edited&quot;");
-    writeText(settingsFolder(home_) / "xboard-0.4.xml", edited);
+    writeText(settingsFolder(home_) / XBOARD_SETTINGS, edited);
     auto again = startGreeted(home_, {"xboard"}, "feature myname=\"Edited\" sigint=0 sigterm=0 done=1");
     ASSERT_TRUE(again);
     quit(*again);
-    EXPECT_EQ(readText(settingsFolder(home_) / "xboard-0.4.xml"), edited);
+    EXPECT_EQ(readText(settingsFolder(home_) / XBOARD_SETTINGS), edited);
 }
 
 TEST_F(ZandrellXBoardEndToEndTest, XBoardAnywhereInTheArgumentsInAnyCaseStartsTheConsoleEngine) {
@@ -227,7 +232,7 @@ TEST_F(ZandrellXBoardEndToEndTest, FailedStartUpPrintsOneLineAndEndsWithFailureS
         {"settings folder that is a file",
          [](const std::filesystem::path& home) { writeText(settingsFolder(home), "not a folder"); },
          [](const std::filesystem::path& home) {
-             return "cannot write settings file " + (settingsFolder(home) / "xboard-0.4.xml").string() +
+             return "cannot write settings file " + (settingsFolder(home) / XBOARD_SETTINGS).string() +
                     ": cannot make the folder " + settingsFolder(home).string() + ": Not a directory\n";
          }},
         {"engine settings file that can be neither read nor written",
@@ -268,7 +273,7 @@ TEST_F(ZandrellXBoardEndToEndTest, ConsoleLoggingSwitchedOnInTheFileSendsLogLine
     auto program = startWithSettings([](XBoardSettings& s) { s.LOG_TO_CONSOLE = true; });
     ASSERT_TRUE(program);
     quit(*program);
-    EXPECT_NE(program->errorText().find("[INFO] Starting Zandrell 0.4.\n"), std::string::npos)
+    EXPECT_NE(program->errorText().find("[INFO] " + START_LINE + "\n"), std::string::npos)
         << program->errorText();
     EXPECT_NE(program->errorText().find("[INFO] Getting from XBoard <- quit\n"), std::string::npos);
 }

@@ -10,6 +10,9 @@ file(GLOB_RECURSE pel_resource_files CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/resources/*)
 # Editor leftovers and hidden files are no resources.
 list(FILTER pel_resource_files EXCLUDE REGEX "(^|/)\\.|~$")
+if(NOT pel_resource_files)
+  message(FATAL_ERROR "The built-in resources: the folder resources/ holds no file")
+endif()
 list(SORT pel_resource_files)
 
 set(pel_resource_inputs)

@@ -23,6 +23,7 @@
 #include "lib/logging/Level.h"
 #include "lib/widgets/ModalDriver.h"
 #include "support/TestFiles.h"
+#include "zandrell/Version.h"
 #include "zandrell/clients/desktop/controller/DesktopTestSupport.h"
 #include "zandrell/engines/EngineSettings.h"
 #include "zandrell/game/game/GameIllegalMoveException.h"
@@ -43,6 +44,10 @@ using pelworth::zandrell::game::player::PlayerTools;
 namespace {
 
 using Names = std::vector<std::string>;
+
+// Names that carry the program's version, built from it as the program builds them.
+const std::string DESKTOP_SETTINGS = "desktop-" + std::string(pelworth::zandrell::Version::TEXT) + ".xml";
+const std::string START_LINE = "Starting Zandrell " + std::string(pelworth::zandrell::Version::TEXT) + ".";
 
 // The lines of a message.
 std::vector<std::string> linesOf(const std::string& text) {
@@ -148,12 +153,12 @@ TEST(DesktopControllerTest, FirstRunWritesBothSettingsFilesAndStartsHumanAgainst
     StartedDesktop desktop;
     ASSERT_TRUE(desktop.init());
     EXPECT_EQ(keysOf(DesktopController::desktopSettingsFile()), DesktopSettings().getKeys());
-    EXPECT_EQ(DesktopController::desktopSettingsFile(), zandrellFolder() / "desktop-0.4.xml");
+    EXPECT_EQ(DesktopController::desktopSettingsFile(), zandrellFolder() / DESKTOP_SETTINGS);
     const std::filesystem::path engineFile = zandrellFolder() / "engine-settings.xml";
     ASSERT_TRUE(std::filesystem::exists(engineFile));
     EXPECT_EQ(keysOf(engineFile), pelworth::zandrell::engines::EngineSettings().getKeys());
     const std::string log = readAll(zandrellFolder() / "desktop.log");
-    const std::size_t starting = log.find("Starting Zandrell 0.4.");
+    const std::size_t starting = log.find(START_LINE);
     ASSERT_NE(starting, std::string::npos) << log;
     EXPECT_NE(log.find("Appending Uncaught Exception handling ...", starting), std::string::npos) << log;
 
@@ -221,7 +226,7 @@ TEST(DesktopControllerTest, AnUnreadableSettingsFileIsToldAtOnceLoggedAndKept) {
     const std::size_t logged = log.find(
         "[WARNING]\t[pelworth.zandrell.clients.desktop.controller.DesktopController]\t" + warning + "\n");
     EXPECT_NE(logged, std::string::npos) << log;
-    EXPECT_LT(logged, log.find("Starting Zandrell 0.4."));
+    EXPECT_LT(logged, log.find(START_LINE));
     // The user's file is kept; the defaults are in force.
     EXPECT_EQ(readAll(file.string() + ".bak"), users);
     EXPECT_FALSE(desktop.controller().getSettings()->DEFAULT_GAME_WHITE_ENGINE);

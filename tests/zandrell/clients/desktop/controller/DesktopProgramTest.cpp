@@ -15,6 +15,7 @@
 #include "support/TempHome.h"
 #include "zandrell/ChildProcess.h"
 #include "zandrell/StartUpCases.h"
+#include "zandrell/Version.h"
 #include "zandrell/clients/desktop/controller/DesktopApplication.h"
 
 using pelworth::tests::ChildProcess;
@@ -22,6 +23,10 @@ using pelworth::tests::TempHome;
 using pelworth::zandrell::clients::desktop::controller::DesktopApplication;
 
 namespace {
+
+// Names that carry the program's version, built from it as the program builds them.
+const std::string DESKTOP_SETTINGS = "desktop-" + std::string(pelworth::zandrell::Version::TEXT) + ".xml";
+const std::string START_LINE = "Starting Zandrell " + std::string(pelworth::zandrell::Version::TEXT) + ".";
 
 std::filesystem::path zandrellBinary() {
     return std::filesystem::path(PEL_BINARY_DIR) / "zandrell";
@@ -57,7 +62,7 @@ TEST(DesktopProgramTest, AFailedStartUpEndsWithStatusOneAfterItsOneLineReport) {
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 1);
     EXPECT_EQ(withoutToolkitNotes(program.errorText()),
-              "cannot write settings file " + (home / ".zandrell" / "desktop-0.4.xml").string() +
+              "cannot write settings file " + (home / ".zandrell" / DESKTOP_SETTINGS).string() +
                   ": cannot make the folder " + (home / ".zandrell").string() + ": Not a directory\n");
 }
 
@@ -117,9 +122,9 @@ TEST(DesktopProgramTest, AWorkingStartUpWritesTheSettingsAndRunsItsEventLoop) {
             !std::filesystem::exists(engineSettings)) &&
            std::chrono::steady_clock::now() < guard && !program.waitForExit(std::chrono::milliseconds(20))) {
     }
-    EXPECT_NE(program.errorText().find("[INFO] Starting Zandrell 0.4.\n"), std::string::npos)
+    EXPECT_NE(program.errorText().find("[INFO] " + START_LINE + "\n"), std::string::npos)
         << program.errorText();
-    EXPECT_TRUE(std::filesystem::exists(home / ".zandrell" / "desktop-0.4.xml"));
+    EXPECT_TRUE(std::filesystem::exists(home / ".zandrell" / DESKTOP_SETTINGS));
     EXPECT_TRUE(std::filesystem::exists(engineSettings));
     // Still running: nothing ended it.
     EXPECT_FALSE(program.waitForExit(std::chrono::milliseconds(200)).has_value());

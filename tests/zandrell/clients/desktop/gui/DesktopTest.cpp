@@ -18,6 +18,7 @@
 
 #include "lib/logging/Level.h"
 #include "support/TestFiles.h"
+#include "zandrell/Version.h"
 #include "zandrell/clients/desktop/gui/DesktopTestSupport.h"
 #include "zandrell/clients/desktop/gui/about/AboutPanel.h"
 #include "zandrell/clients/desktop/gui/gamesetup/GameSetupPanel.h"
@@ -62,7 +63,7 @@ using DesktopTest = DesktopFixture;
 
 TEST_F(DesktopTest, StartUpShowsTheWindowMenusAndFramesInTheirPlaces) {
     ScriptedDesktop& w = *window();
-    EXPECT_EQ(w.windowTitle(), "Zandrell 0.4");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Zandrell " + std::string(pelworth::zandrell::Version::TEXT));
     EXPECT_EQ(w.size(), QSize(800, 800));
 
     EXPECT_EQ(w.getMainMenuBar()->actions().size(), 3);

@@ -8,6 +8,7 @@
 
 #include "lib/controller/PelSettingsException.h"
 #include "support/TempHome.h"
+#include "zandrell/Version.h"
 #include "zandrell/clients/xboard/controller/XBoardController.h"
 #include "zandrell/clients/xboard/controller/XBoardSettings.h"
 #include "zandrell/game/player/EngineRegistry.h"
@@ -19,6 +20,9 @@ using pelworth::zandrell::clients::xboard::controller::XBoardController;
 using pelworth::zandrell::clients::xboard::controller::XBoardSettings;
 
 namespace {
+
+// Names that carry the program's version, built from it as the program builds them.
+const std::string XBOARD_SETTINGS = "xboard-" + std::string(pelworth::zandrell::Version::TEXT) + ".xml";
 
 std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -58,7 +62,7 @@ TEST(XBoardSettingsTest, FileListsTheKeysOfThisClassFirstAndTheConsoleSwitchOnce
               (std::vector<std::string>{"ENGINE", "ENGINE_SETTINGS", "LOG_TO_CONSOLE", "XBOARD_FEATURES",
                                         "LOG_FILE", "LOG_LEVEL", "LOG_TO_FILE", "PROJECT_NAME",
                                         "RES_LANGUAGE", "RES_SKIN"}));
-    const auto file = TempHome::makeFolder("xboard-settings") / "xboard-0.4.xml";
+    const auto file = TempHome::makeFolder("xboard-settings") / XBOARD_SETTINGS;
     XBoardSettings().writeSettingsToXml(file);
     const std::string text = readText(file);
     EXPECT_NE(text.find("NAME=\"LOG_TO_CONSOLE\" VALUE=\"false\" DESCRIPTION=\"Do log to console.\""),
@@ -68,7 +72,7 @@ TEST(XBoardSettingsTest, FileListsTheKeysOfThisClassFirstAndTheConsoleSwitchOnce
 }
 
 TEST(XBoardSettingsTest, ReadingTheFileSetsBothConsoleSwitches) {
-    const auto file = TempHome::makeFolder("xboard-settings") / "xboard-0.4.xml";
+    const auto file = TempHome::makeFolder("xboard-settings") / XBOARD_SETTINGS;
     XBoardSettings().writeSettingsToXml(file);
     {
         const XBoardSettings read(file);
@@ -93,7 +97,7 @@ TEST(XBoardSettingsTest, MissingFileRaisesIOException) {
 }
 
 TEST(XBoardSettingsTest, SettingsFileLiesInTheHomeFolder) {
-    EXPECT_EQ(XBoardController::zandrellSettingsFile(), TempHome::path() / ".zandrell" / "xboard-0.4.xml");
+    EXPECT_EQ(XBoardController::zandrellSettingsFile(), TempHome::path() / ".zandrell" / XBOARD_SETTINGS);
 }
 
 TEST(XBoardSettingsTest, SetSettingsKeepsTheObjectTheLoggingSetUpRefersTo) {
