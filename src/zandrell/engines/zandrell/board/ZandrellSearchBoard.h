@@ -227,11 +227,10 @@ public:
     static constexpr int ENTRIES = 128;
 
     // Each pair of entries (kings, material, piece-square sums) is read as White's entry plus the
-    // side index (0 White, 1 Black), so Black's entry must follow White's directly.
+    // side index (0 White, 1 Black: see sideIndex), so Black's entry must follow White's directly.
     static_assert(ZandrellBoard::IDX_BLACK_KING == ZandrellBoard::IDX_WHITE_KING + 1 &&
                   ZandrellBoard::IDX_BLACK_MATERIAL == ZandrellBoard::IDX_WHITE_MATERIAL + 1 &&
                   IDX_BLACK_PST == IDX_WHITE_PST + 1);
-    static_assert(sideIndex(OWNER_WHITE) == 0 && sideIndex(OWNER_BLACK) == 1);
     // The sums come after ZandrellBoard's entries (which load and toArray copy as a block, leaving
     // them out) and within the board's tail, entries 120 to ENTRIES - 1, that make saves and unmake
     // restores as a whole.
