@@ -23,7 +23,6 @@ public:
     void run();
     // The wait: seconds * 1000 truncated toward zero to whole milliseconds (0 for less).
     int64_t getSleepMilliseconds() const;
-    double getSeconds() const { return seconds_; }
 
 private:
     std::shared_ptr<Engine> engine_;

@@ -37,17 +37,9 @@ using lib::logging::Logger;
 namespace {
 
 // The random generator all engines of the process share, created with a seed from the clock by
-// the first search that needs it; guarded by its lock.
+// the first tie it breaks; guarded by its lock.
 std::mutex randomMutex;
 std::optional<std::mt19937> sharedRandom;
-
-void ensureRandom() {
-    std::lock_guard lock(randomMutex);
-    if (!sharedRandom) {
-        sharedRandom.emplace(static_cast<std::mt19937::result_type>(
-            std::chrono::system_clock::now().time_since_epoch().count()));
-    }
-}
 
 int drawRandom(int count) {
     std::lock_guard lock(randomMutex);
@@ -225,9 +217,6 @@ int64_t ZandrellEngine::now() const {
 }
 
 void ZandrellEngine::initAi() {
-    if (!tieBreak_) {
-        ensureRandom();
-    }
     statsPositionsEvaluated_ = 0;
     searchStarted_ = now();
 }

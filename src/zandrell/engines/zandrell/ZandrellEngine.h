@@ -42,8 +42,6 @@ class ZandrellPlainSearch;
 
 class ZandrellEngine : public Engine {
 public:
-    // The name under which game control creates this engine kind.
-    static constexpr const char* ENGINE_KIND = "pelworth.zandrell.engines.zandrell.ZandrellEngine";
     // The display name.
     static constexpr const char* ENGINE_NAME = "Zandrell Engine 3";
 
@@ -104,7 +102,6 @@ public:
     void setClock(Clock clock);
     // Number of workers (at least 1; default: the cores this process may run on).
     void setThreads(int threads);
-    int getThreads() const { return threads_; }
     // A depth is given to the workers only when the depths before it evaluated at least this many
     // positions (default 20000); below, waking the workers costs more than they save.
     void setParallelThreshold(int64_t positions) { parallelThreshold_ = positions; }
@@ -116,7 +113,6 @@ public:
     // Read-outs of the search (engine thread, or after it ended).
     int64_t getPositionsEvaluated() const { return statsPositionsEvaluated_; }
     int getCurrentPlannedSearchDepth() const { return currentPlannedSearchDepth_; }
-    const std::vector<board::ZandrellMove>& getCurrentMoveList() const { return currentMoveList_; }
 
 private:
     class Workers;

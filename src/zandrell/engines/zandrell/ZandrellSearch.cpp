@@ -37,6 +37,16 @@ constexpr int ORDER_DEFERRED = INT_MIN;
 // The first window of a root move: its previous score plus or minus this; widened fourfold on
 // each failure.
 constexpr int ASPIRATION = 40;
+// A helper sharing a root move scatters its quiet moves by a multiplicative hash of their list
+// positions (Knuth's multiplier, 2^32 divided by the golden ratio, spreads them evenly); the
+// shift keeps the scatter small enough that half a history score plus it stays below the killers.
+constexpr unsigned SCATTER_MULTIPLIER = 2654435761u;
+constexpr int SCATTER_SHIFT = 9;
+static_assert((HISTORY_LIMIT >> 1) + (UINT_MAX >> SCATTER_SHIFT) < ORDER_KILLER);
+// The seed of the salt that sets apart the table entries of searches with different capture
+// extension lengths (the tables outlive a search). Any fixed value does: this one is "MAXQDEP_"
+// in ASCII.
+constexpr uint64_t SALT_SEED = 0x4D4158514445505FULL;
 
 // Marks a position as being searched by this worker for as long as it lives (slot null: nothing).
 class BusyMark {
@@ -193,7 +203,7 @@ ZandrellSearch::ZandrellSearch(const std::atomic<bool>& running, ZandrellHashTab
     : running_(running), table_(table), captureTable_(captureTable),
       maxQuiescenceDepth_(std::clamp(maxQuiescenceDepth, -LONGEST_EXTENSION, LONGEST_EXTENSION)),
       history_(2 * 64 * 64, 0) {
-    uint64_t state = static_cast<uint64_t>(static_cast<int64_t>(maxQuiescenceDepth_)) ^ 0x4D4158514445505FULL;
+    uint64_t state = static_cast<uint64_t>(static_cast<int64_t>(maxQuiescenceDepth_)) ^ SALT_SEED;
     salt_.index = board::detail::splitMix(state);
     salt_.check = board::detail::splitMix(state);
 }
@@ -361,7 +371,8 @@ int ZandrellSearch::full(int depth, int alpha, int beta, int colour, const Posit
         for (int i = 0; i < n; ++i) {
             if (order[i] < ORDER_KILLER) {
                 order[i] = (order[i] >> 1) +
-                           static_cast<int>((static_cast<unsigned>(i + helper_ * 7) * 2654435761u) >> 9);
+                           static_cast<int>((static_cast<unsigned>(i + helper_ * 7) * SCATTER_MULTIPLIER) >>
+                                            SCATTER_SHIFT);
             }
         }
     }

@@ -26,6 +26,7 @@ constexpr Table fromRanks(const Ranks& ranks) {
     return table;
 }
 
+// The ranks mirrored (rank r takes rank 9 - r).
 constexpr Ranks mirror(const Ranks& ranks) {
     Ranks mirrored{};
     for (std::size_t rank = 0; rank < 8; ++rank) {
@@ -42,11 +43,6 @@ public:
 
     using Table = detail::Table;
     using Ranks = detail::Ranks;
-
-    // A table from its values by rank (index 0 = rank 1 ... 7 = rank 8, files a to h).
-    static constexpr Table fromRanks(const Ranks& ranks) { return detail::fromRanks(ranks); }
-    // The ranks mirrored (rank r takes rank 9 - r).
-    static constexpr Ranks mirror(const Ranks& ranks) { return detail::mirror(ranks); }
 
     static constexpr Ranks COMMON_RANKS = {{
         {4, 0, 8, 12, 12, 8, 0, 4},

@@ -25,6 +25,10 @@ public:
     static constexpr int IDX_BLACK_KING = 122;
     static constexpr int IDX_WHITE_MATERIAL = 123;
     static constexpr int IDX_BLACK_MATERIAL = 124;
+    // A rules-side board's entries (squares, then the en-passant slot) are copied in place, so
+    // they keep their indexes here; the engine's own entries follow them and end the array.
+    static_assert(IDX_ENPASSANT_FIELD == game::board::Board::IDX_ENPASSANT_FIELD &&
+                  IDX_WHITE_KING == game::board::Board::ARRAY_SIZE && IDX_BLACK_MATERIAL == SIZE - 1);
 
     using Array = std::array<int32_t, SIZE>;
 

@@ -67,7 +67,7 @@ void ZandrellSearchBoard::recount() noexcept {
     }
     b_[IDX_WHITE_PST] = 0;
     b_[IDX_BLACK_PST] = 0;
-    b_[127] = 0;
+    b_[ENTRIES - 1] = 0;
     occ_[0] = 0;
     occ_[1] = 0;
     key_ = PositionKey{};
@@ -105,11 +105,11 @@ ZandrellBoard::Array ZandrellSearchBoard::toArray() const noexcept {
 
 bool ZandrellSearchBoard::isConsistent() const noexcept {
     ZandrellSearchBoard fresh;
-    for (int i = 0; i < 128; ++i) {
+    for (int i = 0; i < ENTRIES; ++i) {
         fresh.b_[i] = b_[i];
     }
     fresh.recount();
-    for (int i = ZandrellBoard::IDX_WHITE_KING; i < 128; ++i) {
+    for (int i = ZandrellBoard::IDX_WHITE_KING; i < ENTRIES; ++i) {
         // a side without a king keeps whatever square the last king move left
         if ((i == ZandrellBoard::IDX_WHITE_KING || i == ZandrellBoard::IDX_BLACK_KING) && fresh.b_[i] == 0) {
             continue;
@@ -460,25 +460,6 @@ SearchMove ZandrellSearchBoard::fromZandrellMove(const ZandrellMove& move, bool 
     const uint8_t promotion =
         move.endingPiece != move.startingPiece ? static_cast<uint8_t>(move.endingPiece >> 4) : uint8_t{0};
     return SearchMove{static_cast<uint8_t>(move.from), static_cast<uint8_t>(move.to), flags, promotion};
-}
-
-ZandrellMove ZandrellSearchBoard::toZandrellMove(SearchMove m) const {
-    const int piece = b_[m.from] & PIECES;
-    const int ending = m.promotion != 0 ? m.promotionPiece() : piece;
-    const int leaving = (m.flags & SearchMove::DOUBLE_STEP) != 0 ? (m.from + m.to) / 2 : -1;
-    ZandrellMove move(m.from, m.to, piece, ending, leaving);
-    if ((m.flags & SearchMove::EN_PASSANT) != 0) {
-        move.enPassantMove = true;
-        move.enPassantOpponentTake = (b_[m.from] & OWNER_WHITE) != 0 ? m.to - 10 : m.to + 10;
-    }
-    if ((m.flags & SearchMove::CASTLE_SHORT) != 0) {
-        move.castling = ZandrellMove::CASTLING_SHORT;
-        move.castlingRook = m.from + 3;
-    } else if ((m.flags & SearchMove::CASTLE_LONG) != 0) {
-        move.castling = ZandrellMove::CASTLING_LONG;
-        move.castlingRook = m.from - 4;
-    }
-    return move;
 }
 
 } // namespace pelworth::zandrell::engines::zandrell::board

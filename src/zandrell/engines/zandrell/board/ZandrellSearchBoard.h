@@ -198,7 +198,6 @@ struct SearchMove {
     uint8_t promotion; // the promotion piece code divided by 16, 0 for none
 
     bool isCapture() const noexcept { return (flags & CAPTURE) != 0; }
-    bool isCastling() const noexcept { return (flags & (CASTLE_SHORT | CASTLE_LONG)) != 0; }
     int promotionPiece() const noexcept { return promotion << 4; }
     bool operator==(const SearchMove&) const = default;
 };
@@ -224,6 +223,20 @@ public:
 
     static constexpr int IDX_WHITE_PST = 125;
     static constexpr int IDX_BLACK_PST = 126;
+    // The entries of the board: ZandrellBoard's 125, the two sums and one unused.
+    static constexpr int ENTRIES = 128;
+
+    // Each pair of entries (kings, material, piece-square sums) is read as White's entry plus the
+    // side index (0 White, 1 Black: see sideIndex), so Black's entry must follow White's directly.
+    static_assert(ZandrellBoard::IDX_BLACK_KING == ZandrellBoard::IDX_WHITE_KING + 1 &&
+                  ZandrellBoard::IDX_BLACK_MATERIAL == ZandrellBoard::IDX_WHITE_MATERIAL + 1 &&
+                  IDX_BLACK_PST == IDX_WHITE_PST + 1);
+    // The sums come after ZandrellBoard's entries (which load and toArray copy as a block, leaving
+    // them out) and within the board's tail, entries 120 to ENTRIES - 1, that make saves and unmake
+    // restores as a whole.
+    static_assert(IDX_WHITE_PST == ZandrellBoard::SIZE && IDX_BLACK_PST < ENTRIES);
+    // The tail begins right after the 120 squares.
+    static_assert(ZandrellBoard::IDX_ENPASSANT_FIELD == 120);
 
     // Piece kinds of the piece sets.
     static constexpr int T_PAWN = 0;
@@ -250,7 +263,6 @@ public:
     int kingSquare(int colour) const noexcept {
         return b_[ZandrellBoard::IDX_WHITE_KING + sideIndex(colour)];
     }
-    uint64_t occupancy(int colour) const noexcept { return occ_[sideIndex(colour)]; }
     // The squares (as bits, a1 = bit 0 ... h8 = bit 63) of colour's pieces of one kind (T_PAWN ...).
     uint64_t pieces(int colour, int kind) const noexcept { return pieces_[sideIndex(colour)][kind]; }
 
@@ -314,14 +326,14 @@ public:
     // Leaf count of the legal move tree of colour to depth (depth >= 1).
     uint64_t perft(int depth, int colour) noexcept;
 
-    // The search move for a generated engine move, and the engine move for a search move (from
-    // this board's position, before it is made).
+    // The search move for a generated engine move (capture: the move captures).
     static SearchMove fromZandrellMove(const ZandrellMove& move, bool capture) noexcept;
-    ZandrellMove toZandrellMove(SearchMove move) const;
 
     // True when the kept sums, kings, material and bit sets match a fresh count of the squares.
     bool isConsistent() const noexcept;
 
+    // The piece-square tables have an entry for every square index (0 to 119) of the board.
+    static_assert(std::tuple_size_v<ai::ZandrellAiTools::Table> == ZandrellBoard::IDX_ENPASSANT_FIELD);
     // The piece-square value of a piece code (owner bits allowed) of colour on square.
     static int pieceSquare(int colour, int32_t code, int square) noexcept {
         using ai::ZandrellAiTools;
@@ -401,7 +413,7 @@ private:
 
     // 0-119 squares, 120 en passant, 121-122 kings, 123-124 material, 125-126 piece-square sums,
     // 127 unused; the tail 120-127 is saved and restored as a whole.
-    alignas(64) int32_t b_[128] = {};
+    alignas(64) int32_t b_[ENTRIES] = {};
     uint64_t occ_[2] = {0, 0};
     uint64_t pieces_[2][6] = {};
     PositionKey key_;
@@ -496,13 +508,18 @@ inline bool ZandrellSearchBoard::leftInCheck(SearchMove move, int colour, bool w
     return (c & (diagonal ? (PIECE_BISHOP | PIECE_QUEEN) : (PIECE_ROOK | PIECE_QUEEN))) != 0;
 }
 
+// make copies entries 120 to ENTRIES - 1 (en passant, kings, material, sums) into the undo record's
+// tail in one block and unmake copies them back: the tail is exactly that block.
+static_assert(sizeof(SearchUndo::tail) ==
+              sizeof(int32_t) * (ZandrellSearchBoard::ENTRIES - ZandrellBoard::IDX_ENPASSANT_FIELD));
+
 inline void ZandrellSearchBoard::make(SearchMove m, int colour, SearchUndo& u) noexcept {
     int32_t* b = b_;
     const int from = m.from;
     const int to = m.to;
     const int ci = sideIndex(colour);
     const int oi = ci ^ 1;
-    std::memcpy(u.tail, b + 120, sizeof(u.tail));
+    std::memcpy(u.tail, b + ZandrellBoard::IDX_ENPASSANT_FIELD, sizeof(u.tail));
     u.key = key_;
     const int32_t fromCode = b[from];
     const int32_t toCode = b[to];
@@ -587,7 +604,7 @@ inline void ZandrellSearchBoard::unmake(SearchMove m, const SearchUndo& u) noexc
     const int oi = ci ^ 1;
     b[from] = u.fromCode;
     b[to] = u.toCode;
-    std::memcpy(b + 120, u.tail, sizeof(u.tail));
+    std::memcpy(b + ZandrellBoard::IDX_ENPASSANT_FIELD, u.tail, sizeof(u.tail));
     key_ = u.key;
     if ((m.flags & (SearchMove::CASTLE_SHORT | SearchMove::CASTLE_LONG)) != 0) {
         const bool isShort = (m.flags & SearchMove::CASTLE_SHORT) != 0;
