@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "support/FileSizeLimit.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "zandrell/Version.h"
 #include "zandrell/ZandrellProcess.h"
 

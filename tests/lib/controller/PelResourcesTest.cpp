@@ -12,7 +12,7 @@
 #include "lib/controller/WorkingFolder.h"
 #include "lib/exceptions/IOException.h"
 #include "lib/exceptions/IllegalArgumentException.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 using pelworth::lib::controller::PelBuiltInResources;
 using pelworth::lib::controller::PelResources;

@@ -7,7 +7,7 @@
 #include "lib/exceptions/IOException.h"
 #include "lib/exceptions/PelException.h"
 #include "lib/util/PelIniFileReader.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TempHome.h"
 
 using pelworth::lib::exceptions::BaseException;

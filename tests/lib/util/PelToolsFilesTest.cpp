@@ -25,7 +25,7 @@
 #include "lib/util/PelTools.h"
 #include "lib/util/PelToolsXML.h"
 #include "support/FileSizeLimit.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 

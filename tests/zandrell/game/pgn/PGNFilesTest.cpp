@@ -11,7 +11,7 @@
 
 #include "lib/exceptions/BaseException.h"
 #include "support/FileSizeLimit.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 #include "zandrell/game/ControlTestSupport.h"
