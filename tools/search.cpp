@@ -22,6 +22,7 @@
 #include "zandrell/game/board/Board.h"
 #include "zandrell/game/game/Game.h"
 #include "zandrell/game/game/GameState.h"
+#include "zandrell/game/move/MoveTools.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ using pelworth::zandrell::engines::EngineResult;
 using pelworth::zandrell::engines::EngineSettings;
 using pelworth::zandrell::engines::zandrell::ZandrellEngine;
 using pelworth::zandrell::game::board::Board;
-using pelworth::zandrell::game::board::pieceLetter;
 using pelworth::zandrell::game::game::Game;
 using pelworth::zandrell::game::game::GameState;
 using pelworth::zandrell::game::move::MoveInput;
+using pelworth::zandrell::game::move::MoveTools;
 
 // The most worker threads the tool asks for.
 constexpr int MAX_THREADS = 1024;
@@ -60,14 +61,6 @@ bool readNumber(const std::string& text, int& value) {
     } catch (const std::exception&) {
         return false;
     }
-}
-
-std::string moveText(const MoveInput& m) {
-    std::string text = m.getFrom() + m.getTo();
-    if (const char letter = pieceLetter(m.getPromotion())) {
-        text += letter;
-    }
-    return text;
 }
 
 class Printer : public EngineListener {
@@ -158,9 +151,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::cout << "\nSelected: "
-                  << (result->getSelectedMove() ? moveText(*result->getSelectedMove()) : "(none)") << "\n";
+                  << (result->getSelectedMove() ? MoveTools::getCoordinateText(*result->getSelectedMove())
+                                                : "(none)")
+                  << "\n";
         for (const MoveInput& m : result->getCalculatedMoves()) {
-            std::cout << moveText(m) << " " << m.getScore() << " (depth " << m.getScoreDepth() << ")\n";
+            std::cout << MoveTools::getCoordinateText(m) << " " << m.getScore() << " (depth "
+                      << m.getScoreDepth() << ")\n";
         }
         return 0;
     } catch (const pelworth::lib::exceptions::BaseException& e) {

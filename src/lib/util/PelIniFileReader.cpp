@@ -1,14 +1,10 @@
 #include "lib/util/PelIniFileReader.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
-#include <memory>
-#include <unistd.h>
 
 #include "lib/exceptions/IOException.h"
 #include "lib/exceptions/PelException.h"
+#include "lib/util/FileDescriptor.h"
 #include "lib/util/PelTools.h"
 
 namespace pelworth::lib::util {
@@ -17,10 +13,6 @@ namespace {
 
 using exceptions::IOException;
 using exceptions::PelException;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // The file's bytes; the text is kept in the platform's default encoding, as read. Only a regular
 // file is read, and a named pipe or a device is not waited for (PelTools::openRegularFile).
@@ -31,28 +23,12 @@ std::string readWholeFile(const std::string& fileName) {
     } catch (const IOException&) {
         throw PelException("FileNotFoundException", std::current_exception());
     }
-    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
-    if (!file) {
-        const int error = errno;
-        ::close(fd);
-        throw PelException("FileNotFoundException", std::make_exception_ptr(IOException(
-                                                        fileName + " (" + std::strerror(error) + ")")));
+    const FileDescriptor open(fd);
+    try {
+        return PelTools::readOpenFile(open.get(), fileName);
+    } catch (const IOException&) {
+        throw PelException("IOException", std::current_exception());
     }
-    std::string bytes;
-    char chunk[8192];
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.append(chunk, got);
-        if (got < sizeof chunk) {
-            break;
-        }
-    }
-    if (std::ferror(file.get())) {
-        const int error = errno;
-        throw PelException("IOException", std::make_exception_ptr(
-                                              IOException(fileName + " (" + std::strerror(error) + ")")));
-    }
-    return bytes;
 }
 
 bool startsWith(const std::string& text, char c) {

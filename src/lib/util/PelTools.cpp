@@ -25,6 +25,7 @@
 #include "lib/exceptions/IndexOutOfBoundsException.h"
 #include "lib/exceptions/NullPointerException.h"
 #include "lib/exceptions/NumberFormatException.h"
+#include "lib/util/FileDescriptor.h"
 
 namespace pelworth::lib::util {
 
@@ -532,24 +533,22 @@ std::size_t PelTools::readSome(int fd, const std::filesystem::path& file, char* 
     }
 }
 
-std::string PelTools::readRegularFile(const std::filesystem::path& file) {
-    const int fd = openRegularFile(file, O_RDONLY);
+std::string PelTools::readOpenFile(int fd, const std::filesystem::path& file) {
     std::string bytes;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     }
     std::array<char, 65536> chunk{};
-    try {
-        while (const std::size_t got = readSome(fd, file, chunk.data(), chunk.size())) {
-            bytes.append(chunk.data(), got);
-        }
-    } catch (...) {
-        ::close(fd);
-        throw;
+    while (const std::size_t got = readSome(fd, file, chunk.data(), chunk.size())) {
+        bytes.append(chunk.data(), got);
     }
-    ::close(fd);
     return bytes;
+}
+
+std::string PelTools::readRegularFile(const std::filesystem::path& file) {
+    const FileDescriptor open(openRegularFile(file, O_RDONLY));
+    return readOpenFile(open.get(), file);
 }
 
 std::string PelTools::readTextFile(const std::filesystem::path& file) {

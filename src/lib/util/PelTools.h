@@ -134,6 +134,9 @@ public:
     // readRegularFile reads them; gives how many, 0 at the end of the file. Raises IOException as
     // readRegularFile does ("/x/a.pgn (read failed: Input/output error)").
     static std::size_t readSome(int fd, const std::filesystem::path& file, char* buffer, std::size_t size);
+    // The rest of the file (a descriptor of openRegularFile), read with readSome; the caller keeps
+    // and closes the descriptor. Raises IOException as readSome does.
+    static std::string readOpenFile(int fd, const std::filesystem::path& file);
     // readTextFile of the local file named by the URL's file part ("file:/tmp/x", "file:///tmp/x").
     static std::string readTextFileFromUrl(std::string_view url);
     // Writes the text exactly as given over the file (replaceFileContent). Raises IOException.

@@ -23,7 +23,7 @@
 #include "zandrell/engines/zandrell/ZandrellSearch.h"
 #include "zandrell/engines/zandrell/ai/ZandrellAiTools.h"
 #include "zandrell/engines/zandrell/board/pieces/ZandrellPiece.h"
-#include "zandrell/game/board/ChessTypes.h"
+#include "zandrell/game/move/MoveTools.h"
 
 namespace pelworth::zandrell::engines::zandrell {
 
@@ -32,6 +32,7 @@ using board::ZandrellBoard;
 using board::ZandrellMove;
 using board::ZandrellSearchBoard;
 using game::move::MoveInput;
+using game::move::MoveTools;
 using lib::logging::Logger;
 
 namespace {
@@ -56,15 +57,6 @@ std::atomic<uint64_t> searchesStarted{0};
 Logger& log() {
     static Logger& logger = Logger::getLogger("pelworth.zandrell.engines.zandrell.ZandrellEngine");
     return logger;
-}
-
-// A move in coordinates, as the xboard protocol writes it: "e2e4", "e7e8q".
-std::string moveText(const MoveInput& move) {
-    std::string text = move.getFrom() + move.getTo();
-    if (const char letter = game::board::pieceLetter(move.getPromotion()); letter != '\0') {
-        text += letter;
-    }
-    return text;
 }
 
 int64_t systemMillis() {
@@ -292,7 +284,7 @@ std::shared_ptr<const EngineResult> ZandrellEngine::finalResult() {
         const MoveInput* selected = result->getSelectedMove();
         return "Search " + std::to_string(searchNumber_) + " ended at depth " +
                std::to_string(currentPlannedSearchDepth_) +
-               ", selected: " + (selected ? moveText(*selected) : "none");
+               ", selected: " + (selected ? MoveTools::getCoordinateText(*selected) : "none");
     });
     return result;
 }
@@ -483,7 +475,7 @@ std::string ZandrellEngine::depthLine(bool finished) const {
                        (finished ? " finished:" : " interrupted:");
     for (const ZandrellMove& m : currentMoveList_) {
         line += ' ';
-        line += moveText(m.convertToMoveInput());
+        line += MoveTools::getCoordinateText(m.convertToMoveInput());
         line += ' ' + std::to_string(m.score) + '/' + std::to_string(m.scoreDepth);
     }
     return line;

@@ -439,4 +439,12 @@ std::string MoveTools::getMovesDump(const std::vector<Move>& moves) {
     return text;
 }
 
+std::string MoveTools::getCoordinateText(const MoveInput& move) {
+    std::string text = move.getFrom() + move.getTo();
+    if (const char letter = board::pieceLetter(move.getPromotion()); letter != '\0') {
+        text += letter;
+    }
+    return text;
+}
+
 } // namespace pelworth::zandrell::game::move

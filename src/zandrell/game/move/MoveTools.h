@@ -70,6 +70,9 @@ public:
     static std::string getMoveTreeDump(const Move& move);
     // A line break, then every move's line followed by a line break.
     static std::string getMovesDump(const std::vector<Move>& moves);
+    // The move in coordinates, from-square, to-square and the lower-case promotion letter if any:
+    // "e2e4", "e7e8q" (the engine's log and the developer tools write moves so).
+    static std::string getCoordinateText(const MoveInput& move);
 };
 
 } // namespace pelworth::zandrell::game::move

@@ -18,6 +18,7 @@
 
 #include "lib/exceptions/IOException.h"
 #include "lib/logging/Logger.h"
+#include "lib/util/FileDescriptor.h"
 #include "lib/util/PelTools.h"
 #include "zandrell/game/GameControllerException.h"
 #include "zandrell/game/board/Board.h"
@@ -444,19 +445,6 @@ void playAll(const std::vector<GameText>& games, std::size_t first, const PGNRea
     throw PGNException("Out of memory while reading the games", std::current_exception());
 }
 
-// Closes a descriptor when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { ::close(fd_); }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 void PGNReader::readText(std::string_view text, const Begin& begin, const Take& take) {
@@ -491,7 +479,7 @@ std::size_t PGNReader::readFile(const std::filesystem::path& file, const Take& t
     } catch (const IOException&) {
         throw PGNException("File not found: " + file.string(), std::current_exception());
     }
-    const Descriptor open(fd);
+    const lib::util::FileDescriptor open(fd);
     // The text not yet played: the current game (complete or not), then what the last block added.
     std::string text;
     GameSplitter splitter;
